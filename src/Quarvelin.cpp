@@ -1,0 +1,1607 @@
+// Start-up of the library and the routine entry points: one per CLBlast C function, each a short
+// declaration of the function it calls, its log format and its arguments over callRoutine.
+
+#include <jni.h>
+
+#include "org_zelk_blast_CLBlast.h"
+
+#include "CLJNIUtils.h"
+#include "JNIUtils.h"
+#include "Logger.h"
+#include "PointerUtils.h"
+#include "RoutineCall.h"
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* jvm, void*)
+{
+    JNIEnv* env = nullptr;
+    if (jvm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK)
+    {
+        return -1;
+    }
+    Logger::log(LOG_TRACE, "Initializing Quarvelin\n");
+    if (initJNIUtils(env) == -1 || initCLJNIUtils(env) == -1 || initPointerUtils(env) == -1)
+    {
+        return -1;
+    }
+    return JNI_VERSION_1_4;
+}
+
+// The global references made at load live until the process ends.
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*)
+{
+}
+
+JNIEXPORT void JNICALL Java_org_zelk_blast_CLBlast_setLogLevelNative(JNIEnv*, jclass, jint logLevel)
+{
+    Logger::setLogLevel(static_cast<LogLevel>(logLevel));
+}
+
+// Matrix-matrix multiplies: gemm, symm, hemm
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgemmNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jint b_transpose, jlong m, jlong n, jlong k, jfloat alpha, jobject a_buffer,
+    jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer,
+    jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSgemm,
+        "Executing CLBlastSgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
+        beta, c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgemmNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jint b_transpose, jlong m, jlong n, jlong k, jdouble alpha, jobject a_buffer,
+    jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer,
+    jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDgemm,
+        "Executing CLBlastDgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
+        beta, c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgemmNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jint b_transpose, jlong m, jlong n, jlong k, jfloatArray alpha, jobject a_buffer,
+    jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta,
+    jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCgemm,
+        "Executing CLBlastCgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
+        beta, c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgemmNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jint b_transpose, jlong m, jlong n, jlong k, jdoubleArray alpha, jobject a_buffer,
+    jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta,
+    jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZgemm,
+        "Executing CLBlastZgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
+        beta, c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsymmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jlong m, jlong n, jfloat alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSsymm,
+        "Executing CLBlastSsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsymmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jlong m, jlong n, jdouble alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDsymm,
+        "Executing CLBlastDsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsymmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jlong m, jlong n, jfloatArray alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta, jobject c_buffer,
+    jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCsymm,
+        "Executing CLBlastCsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsymmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jlong m, jlong n, jdoubleArray alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta, jobject c_buffer,
+    jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZsymm,
+        "Executing CLBlastZsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChemmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jlong m, jlong n, jfloatArray alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta, jobject c_buffer,
+    jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastChemm,
+        "Executing CLBlastChemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhemmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jlong m, jlong n, jdoubleArray alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta, jobject c_buffer,
+    jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZhemm,
+        "Executing CLBlastZhemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+
+// Plane rotations: rotg, rotmg, rot, rotm
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotgNative(JNIEnv* env, jclass, jobject sa_buffer,
+    jlong sa_offset, jobject sb_buffer, jlong sb_offset, jobject sc_buffer, jlong sc_offset,
+    jobject ss_buffer, jlong ss_offset, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSrotg,
+        "Executing CLBlastSrotg(sa_buffer=%p, sa_offset=%ld, sb_buffer=%p, sb_offset=%ld, sc_buffer=%p, sc_offset=%ld, ss_buffer=%p, ss_offset=%ld, queue=%p, event=%p)\n",
+        sa_buffer, sa_offset, sb_buffer, sb_offset, sc_buffer, sc_offset, ss_buffer, ss_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotgNative(JNIEnv* env, jclass, jobject sa_buffer,
+    jlong sa_offset, jobject sb_buffer, jlong sb_offset, jobject sc_buffer, jlong sc_offset,
+    jobject ss_buffer, jlong ss_offset, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDrotg,
+        "Executing CLBlastDrotg(sa_buffer=%p, sa_offset=%ld, sb_buffer=%p, sb_offset=%ld, sc_buffer=%p, sc_offset=%ld, ss_buffer=%p, ss_offset=%ld, queue=%p, event=%p)\n",
+        sa_buffer, sa_offset, sb_buffer, sb_offset, sc_buffer, sc_offset, ss_buffer, ss_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotmgNative(JNIEnv* env, jclass,
+    jobject sd1_buffer, jlong sd1_offset, jobject sd2_buffer, jlong sd2_offset, jobject sx1_buffer,
+    jlong sx1_offset, jobject sy1_buffer, jlong sy1_offset, jobject sparam_buffer, jlong sparam_offset,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSrotmg,
+        "Executing CLBlastSrotmg(sd1_buffer=%p, sd1_offset=%ld, sd2_buffer=%p, sd2_offset=%ld, sx1_buffer=%p, sx1_offset=%ld, sy1_buffer=%p, sy1_offset=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n",
+        sd1_buffer, sd1_offset, sd2_buffer, sd2_offset, sx1_buffer, sx1_offset, sy1_buffer, sy1_offset,
+        sparam_buffer, sparam_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotmgNative(JNIEnv* env, jclass,
+    jobject sd1_buffer, jlong sd1_offset, jobject sd2_buffer, jlong sd2_offset, jobject sx1_buffer,
+    jlong sx1_offset, jobject sy1_buffer, jlong sy1_offset, jobject sparam_buffer, jlong sparam_offset,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDrotmg,
+        "Executing CLBlastDrotmg(sd1_buffer=%p, sd1_offset=%ld, sd2_buffer=%p, sd2_offset=%ld, sx1_buffer=%p, sx1_offset=%ld, sy1_buffer=%p, sy1_offset=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n",
+        sd1_buffer, sd1_offset, sd2_buffer, sd2_offset, sx1_buffer, sx1_offset, sy1_buffer, sy1_offset,
+        sparam_buffer, sparam_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc, jfloat cos,
+    jfloat sin, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSrot,
+        "Executing CLBlastSrot(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, cos=%f, sin=%f, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, cos, sin, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc, jdouble cos,
+    jdouble sin, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDrot,
+        "Executing CLBlastDrot(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, cos=%lf, sin=%lf, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, cos, sin, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotmNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject sparam_buffer, jlong sparam_offset, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSrotm,
+        "Executing CLBlastSrotm(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, sparam_buffer, sparam_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotmNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject sparam_buffer, jlong sparam_offset, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDrotm,
+        "Executing CLBlastDrotm(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, sparam_buffer, sparam_offset, queue, event);
+}
+
+
+// Vector swap, scale, copy and axpy
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSswapNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSswap,
+        "Executing CLBlastSswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDswapNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDswap,
+        "Executing CLBlastDswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCswapNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCswap,
+        "Executing CLBlastCswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZswapNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZswap,
+        "Executing CLBlastZswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSscalNative(JNIEnv* env, jclass, jlong n,
+    jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSscal,
+        "Executing CLBlastSscal(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, alpha, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDscalNative(JNIEnv* env, jclass, jlong n,
+    jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDscal,
+        "Executing CLBlastDscal(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, alpha, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCscalNative(JNIEnv* env, jclass, jlong n,
+    jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCscal,
+        "Executing CLBlastCscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, alpha, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZscalNative(JNIEnv* env, jclass, jlong n,
+    jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZscal,
+        "Executing CLBlastZscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, alpha, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScopyNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastScopy,
+        "Executing CLBlastScopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDcopyNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDcopy,
+        "Executing CLBlastDcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCcopyNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCcopy,
+        "Executing CLBlastCcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZcopyNative(JNIEnv* env, jclass, jlong n,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZcopy,
+        "Executing CLBlastZcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSaxpyNative(JNIEnv* env, jclass, jlong n,
+    jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSaxpy,
+        "Executing CLBlastSaxpy(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDaxpyNative(JNIEnv* env, jclass, jlong n,
+    jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDaxpy,
+        "Executing CLBlastDaxpy(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCaxpyNative(JNIEnv* env, jclass, jlong n,
+    jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCaxpy,
+        "Executing CLBlastCaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZaxpyNative(JNIEnv* env, jclass, jlong n,
+    jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZaxpy,
+        "Executing CLBlastZaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+
+// Dot products
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSdotNative(JNIEnv* env, jclass, jlong n,
+    jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSdot,
+        "Executing CLBlastSdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDdotNative(JNIEnv* env, jclass, jlong n,
+    jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDdot,
+        "Executing CLBlastDdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCdotuNative(JNIEnv* env, jclass, jlong n,
+    jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCdotu,
+        "Executing CLBlastCdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotuNative(JNIEnv* env, jclass, jlong n,
+    jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZdotu,
+        "Executing CLBlastZdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCdotcNative(JNIEnv* env, jclass, jlong n,
+    jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCdotc,
+        "Executing CLBlastCdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotcNative(JNIEnv* env, jclass, jlong n,
+    jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZdotc,
+        "Executing CLBlastZdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+}
+
+
+// Norms, sums and index searches
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSnrm2Native(JNIEnv* env, jclass, jlong n,
+    jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastSnrm2,
+        "Executing CLBlastSnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDnrm2Native(JNIEnv* env, jclass, jlong n,
+    jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastDnrm2,
+        "Executing CLBlastDnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScnrm2Native(JNIEnv* env, jclass, jlong n,
+    jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastScnrm2,
+        "Executing CLBlastScnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDznrm2Native(JNIEnv* env, jclass, jlong n,
+    jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastDznrm2,
+        "Executing CLBlastDznrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSasumNative(JNIEnv* env, jclass, jlong n,
+    jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastSasum,
+        "Executing CLBlastSasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDasumNative(JNIEnv* env, jclass, jlong n,
+    jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastDasum,
+        "Executing CLBlastDasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScasumNative(JNIEnv* env, jclass, jlong n,
+    jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastScasum,
+        "Executing CLBlastScasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDzasumNative(JNIEnv* env, jclass, jlong n,
+    jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastDzasum,
+        "Executing CLBlastDzasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsumNative(JNIEnv* env, jclass, jlong n,
+    jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastSsum,
+        "Executing CLBlastSsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsumNative(JNIEnv* env, jclass, jlong n,
+    jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastDsum,
+        "Executing CLBlastDsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScsumNative(JNIEnv* env, jclass, jlong n,
+    jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastScsum,
+        "Executing CLBlastScsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDzsumNative(JNIEnv* env, jclass, jlong n,
+    jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastDzsum,
+        "Executing CLBlastDzsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSamaxNative(JNIEnv* env, jclass, jlong n,
+    jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiSamax,
+        "Executing CLBlastiSamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDamaxNative(JNIEnv* env, jclass, jlong n,
+    jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiDamax,
+        "Executing CLBlastiDamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCamaxNative(JNIEnv* env, jclass, jlong n,
+    jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiCamax,
+        "Executing CLBlastiCamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZamaxNative(JNIEnv* env, jclass, jlong n,
+    jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiZamax,
+        "Executing CLBlastiZamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSmaxNative(JNIEnv* env, jclass, jlong n,
+    jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiSmax,
+        "Executing CLBlastiSmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDmaxNative(JNIEnv* env, jclass, jlong n,
+    jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiDmax,
+        "Executing CLBlastiDmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCmaxNative(JNIEnv* env, jclass, jlong n,
+    jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiCmax,
+        "Executing CLBlastiCmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZmaxNative(JNIEnv* env, jclass, jlong n,
+    jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiZmax,
+        "Executing CLBlastiZmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSminNative(JNIEnv* env, jclass, jlong n,
+    jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiSmin,
+        "Executing CLBlastiSmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDminNative(JNIEnv* env, jclass, jlong n,
+    jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiDmin,
+        "Executing CLBlastiDmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCminNative(JNIEnv* env, jclass, jlong n,
+    jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiCmin,
+        "Executing CLBlastiCmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZminNative(JNIEnv* env, jclass, jlong n,
+    jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastiZmin,
+        "Executing CLBlastiZmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
+}
+
+
+// Matrix-vector multiplies
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgemvNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jfloat alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSgemv,
+        "Executing CLBlastSgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgemvNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jdouble alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDgemv,
+        "Executing CLBlastDgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgemvNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jfloatArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCgemv,
+        "Executing CLBlastCgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgemvNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jdoubleArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZgemv,
+        "Executing CLBlastZgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgbmvNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jlong kl, jlong ku, jfloat alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSgbmv,
+        "Executing CLBlastSgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
+        y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgbmvNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jlong kl, jlong ku, jdouble alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDgbmv,
+        "Executing CLBlastDgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
+        y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgbmvNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jlong kl, jlong ku, jfloatArray alpha, jobject a_buffer,
+    jlong a_offset, jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jfloatArray beta,
+    jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCgbmv,
+        "Executing CLBlastCgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
+        y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgbmvNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jlong kl, jlong ku, jdoubleArray alpha, jobject a_buffer,
+    jlong a_offset, jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta,
+    jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZgbmv,
+        "Executing CLBlastZgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
+        y_buffer, y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChemvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloatArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld, jobject x_buffer,
+    jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastChemv,
+        "Executing CLBlastChemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhemvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdoubleArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZhemv,
+        "Executing CLBlastZhemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChbmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jlong k, jfloatArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastChbmv,
+        "Executing CLBlastChbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhbmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jlong k, jdoubleArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZhbmv,
+        "Executing CLBlastZhbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChpmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloatArray alpha, jobject ap_buffer, jlong ap_offset, jobject x_buffer,
+    jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastChpmv,
+        "Executing CLBlastChpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
+        y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhpmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdoubleArray alpha, jobject ap_buffer, jlong ap_offset, jobject x_buffer,
+    jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZhpmv,
+        "Executing CLBlastZhpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
+        y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsymvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloat alpha, jobject a_buffer, jlong a_offset, jlong a_ld, jobject x_buffer,
+    jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastSsymv,
+        "Executing CLBlastSsymv(layout=%d, triangle=%d, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsymvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdouble alpha, jobject a_buffer, jlong a_offset, jlong a_ld, jobject x_buffer,
+    jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastDsymv,
+        "Executing CLBlastDsymv(layout=%d, triangle=%d, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsbmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jlong k, jfloat alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSsbmv,
+        "Executing CLBlastSsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsbmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jlong k, jdouble alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset,
+    jlong y_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDsbmv,
+        "Executing CLBlastDsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
+        y_offset, y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSspmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloat alpha, jobject ap_buffer, jlong ap_offset, jobject x_buffer,
+    jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastSspmv,
+        "Executing CLBlastSspmv(layout=%d, triangle=%d, n=%ld, alpha=%f, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
+        y_inc, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdouble alpha, jobject ap_buffer, jlong ap_offset, jobject x_buffer,
+    jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastDspmv,
+        "Executing CLBlastDspmv(layout=%d, triangle=%d, n=%ld, alpha=%lf, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
+        y_inc, queue, event);
+}
+
+
+// Triangular matrix-vector multiplies and solves
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastStrmv,
+        "Executing CLBlastStrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDtrmv,
+        "Executing CLBlastDtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCtrmv,
+        "Executing CLBlastCtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZtrmv,
+        "Executing CLBlastZtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStbmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastStbmv,
+        "Executing CLBlastStbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtbmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDtbmv,
+        "Executing CLBlastDtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtbmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCtbmv,
+        "Executing CLBlastCtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtbmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZtbmv,
+        "Executing CLBlastZtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStpmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastStpmv,
+        "Executing CLBlastStpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
+        event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtpmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDtpmv,
+        "Executing CLBlastDtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
+        event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtpmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCtpmv,
+        "Executing CLBlastCtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
+        event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtpmvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZtpmv,
+        "Executing CLBlastZtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
+        event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastStrsv,
+        "Executing CLBlastStrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDtrsv,
+        "Executing CLBlastDtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCtrsv,
+        "Executing CLBlastCtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZtrsv,
+        "Executing CLBlastZtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStbsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastStbsv,
+        "Executing CLBlastStbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtbsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDtbsv,
+        "Executing CLBlastDtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtbsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCtbsv,
+        "Executing CLBlastCtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtbsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZtbsv,
+        "Executing CLBlastZtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStpsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastStpsv,
+        "Executing CLBlastStpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
+        event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtpsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDtpsv,
+        "Executing CLBlastDtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
+        event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtpsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCtpsv,
+        "Executing CLBlastCtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
+        event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtpsvNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
+    jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZtpsv,
+        "Executing CLBlastZtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
+        event);
+}
+
+
+// Rank-1 and rank-2 updates
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgerNative(JNIEnv* env, jclass, jint layout,
+    jlong m, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSger,
+        "Executing CLBlastSger(layout=%d, m=%ld, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgerNative(JNIEnv* env, jclass, jint layout,
+    jlong m, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDger,
+        "Executing CLBlastDger(layout=%d, m=%ld, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgeruNative(JNIEnv* env, jclass, jint layout,
+    jlong m, jlong n, jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCgeru,
+        "Executing CLBlastCgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgeruNative(JNIEnv* env, jclass, jint layout,
+    jlong m, jlong n, jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZgeru,
+        "Executing CLBlastZgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgercNative(JNIEnv* env, jclass, jint layout,
+    jlong m, jlong n, jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCgerc,
+        "Executing CLBlastCgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgercNative(JNIEnv* env, jclass, jint layout,
+    jlong m, jlong n, jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZgerc,
+        "Executing CLBlastZgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCherNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
+    jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCher,
+        "Executing CLBlastCher(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZherNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
+    jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZher,
+        "Executing CLBlastZher(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChprNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
+    jlong ap_offset, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastChpr,
+        "Executing CLBlastChpr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhprNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
+    jlong ap_offset, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZhpr,
+        "Executing CLBlastZhpr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCher2Native(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc,
+    jobject y_buffer, jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCher2,
+        "Executing CLBlastCher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
+        a_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2Native(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc,
+    jobject y_buffer, jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZher2,
+        "Executing CLBlastZher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
+        a_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChpr2Native(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc,
+    jobject y_buffer, jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastChpr2,
+        "Executing CLBlastChpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
+        ap_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhpr2Native(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc,
+    jobject y_buffer, jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastZhpr2,
+        "Executing CLBlastZhpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
+        ap_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyrNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
+    jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSsyr,
+        "Executing CLBlastSsyr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyrNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
+    jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDsyr,
+        "Executing CLBlastDsyr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsprNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
+    jlong ap_offset, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSspr,
+        "Executing CLBlastSspr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsprNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
+    jlong ap_offset, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDspr,
+        "Executing CLBlastDspr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyr2Native(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSsyr2,
+        "Executing CLBlastSsyr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
+        a_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyr2Native(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDsyr2,
+        "Executing CLBlastDsyr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
+        a_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSspr2Native(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSspr2,
+        "Executing CLBlastSspr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
+        ap_offset, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspr2Native(JNIEnv* env, jclass, jint layout,
+    jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
+    jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDspr2,
+        "Executing CLBlastDspr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+        layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
+        ap_offset, queue, event);
+}
+
+
+// Rank-k and rank-2k updates
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyrkNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jlong n, jlong k, jfloat alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSsyrk,
+        "Executing CLBlastSsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyrkNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jlong n, jlong k, jdouble alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDsyrk,
+        "Executing CLBlastDsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyrkNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jlong n, jlong k, jfloatArray alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jfloatArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCsyrk,
+        "Executing CLBlastCsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyrkNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jlong n, jlong k, jdoubleArray alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jdoubleArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZsyrk,
+        "Executing CLBlastZsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCherkNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jlong n, jlong k, jfloat alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCherk,
+        "Executing CLBlastCherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZherkNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint a_transpose, jlong n, jlong k, jdouble alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZherk,
+        "Executing CLBlastZherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
+        queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyr2kNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint ab_transpose, jlong n, jlong k, jfloat alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer, jlong c_offset,
+    jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSsyr2k,
+        "Executing CLBlastSsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyr2kNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint ab_transpose, jlong n, jlong k, jdouble alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer, jlong c_offset,
+    jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDsyr2k,
+        "Executing CLBlastDsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyr2kNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint ab_transpose, jlong n, jlong k, jfloatArray alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta, jobject c_buffer,
+    jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCsyr2k,
+        "Executing CLBlastCsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyr2kNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint ab_transpose, jlong n, jlong k, jdoubleArray alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta, jobject c_buffer,
+    jlong c_offset, jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZsyr2k,
+        "Executing CLBlastZsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCher2kNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint ab_transpose, jlong n, jlong k, jfloatArray alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer, jlong c_offset,
+    jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastCher2k,
+        "Executing CLBlastCher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2kNative(JNIEnv* env, jclass, jint layout,
+    jint triangle, jint ab_transpose, jlong n, jlong k, jdoubleArray alpha, jobject a_buffer, jlong a_offset,
+    jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer, jlong c_offset,
+    jlong c_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZher2k,
+        "Executing CLBlastZher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+        layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
+        c_buffer, c_offset, c_ld, queue, event);
+}
+
+
+// Triangular matrix-matrix multiplies and solves
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrmmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jint a_transpose, jint diagonal, jlong m, jlong n, jfloat alpha,
+    jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastStrmm,
+        "Executing CLBlastStrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
+        b_offset, b_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrmmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jint a_transpose, jint diagonal, jlong m, jlong n, jdouble alpha,
+    jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastDtrmm,
+        "Executing CLBlastDtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
+        b_offset, b_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrmmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jint a_transpose, jint diagonal, jlong m, jlong n, jfloatArray alpha,
+    jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastCtrmm,
+        "Executing CLBlastCtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
+        b_offset, b_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrmmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jint a_transpose, jint diagonal, jlong m, jlong n, jdoubleArray alpha,
+    jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastZtrmm,
+        "Executing CLBlastZtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
+        b_offset, b_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrsmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jint a_transpose, jint diagonal, jlong m, jlong n, jfloat alpha,
+    jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastStrsm,
+        "Executing CLBlastStrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
+        b_offset, b_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrsmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jint a_transpose, jint diagonal, jlong m, jlong n, jdouble alpha,
+    jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastDtrsm,
+        "Executing CLBlastDtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
+        b_offset, b_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrsmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jint a_transpose, jint diagonal, jlong m, jlong n, jfloatArray alpha,
+    jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastCtrsm,
+        "Executing CLBlastCtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
+        b_offset, b_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsmNative(JNIEnv* env, jclass, jint layout,
+    jint side, jint triangle, jint a_transpose, jint diagonal, jlong m, jlong n, jdoubleArray alpha,
+    jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
+    jobject event)
+{
+    return callRoutine(env, CLBlastZtrsm,
+        "Executing CLBlastZtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
+        b_offset, b_ld, queue, event);
+}
+
+
+// Scaled matrix copy
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSomatcopyNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jfloat alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastSomatcopy,
+        "Executing CLBlastSomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDomatcopyNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jdouble alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastDomatcopy,
+        "Executing CLBlastDomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastComatcopyNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jfloatArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastComatcopy,
+        "Executing CLBlastComatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZomatcopyNative(JNIEnv* env, jclass, jint layout,
+    jint a_transpose, jlong m, jlong n, jdoubleArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
+    jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
+{
+    return callRoutine(env, CLBlastZomatcopy,
+        "Executing CLBlastZomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+        layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
+}
+
+
+// Kernel cache
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastClearCacheNative(JNIEnv* env, jclass)
+{
+    return callRoutine(env, CLBlastClearCache,
+        "Executing CLBlastClearCache()\n");
+}
+
+JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastFillCacheNative(JNIEnv* env, jclass, jobject device)
+{
+    return callRoutine(env, CLBlastFillCache,
+        "Executing CLBlastFillCache(device=%p)\n",
+        device);
+}

@@ -1,0 +1,256 @@
+#ifndef QUARVELIN_ROUTINECALL_H
+#define QUARVELIN_ROUTINECALL_H
+
+// The one road of every routine entry point: check, log, convert, call, release, return.
+// An entry point names its CLBlast function, its log format and its Java arguments; the pairing of
+// each Java argument type with the C parameter type at the same position picks the conversion, and
+// a pairing that has no Argument specialisation does not compile.
+
+#include <jni.h>
+
+#include <clblast_c.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "ConversionsCL.h"
+#include "JNIUtils.h"
+#include "Logger.h"
+
+constexpr jint BINDING_FAILURE_STATUS = -32786;
+
+// Values that CLBlast takes as they came: enumerations, sizes and real scalars.
+template <typename Java, typename Native>
+struct PlainArgument
+{
+    Java java;
+
+    PlainArgument(Java value) : java(value) {}
+
+    bool isNull() const { return false; }
+    bool convert(JNIEnv*) { return true; }
+    Native native() const { return static_cast<Native>(java); }
+    bool release(JNIEnv*) { return true; }
+};
+
+template <typename Java, typename Native, typename Enable = void>
+struct Argument;
+
+template <typename Enumeration>
+struct Argument<jint, Enumeration, std::enable_if_t<std::is_enum_v<Enumeration>>> : PlainArgument<jint, Enumeration>
+{
+    using PlainArgument<jint, Enumeration>::PlainArgument;
+};
+
+template <>
+struct Argument<jlong, size_t> : PlainArgument<jlong, size_t>
+{
+    using PlainArgument::PlainArgument;
+};
+
+template <>
+struct Argument<jfloat, float> : PlainArgument<jfloat, float>
+{
+    using PlainArgument::PlainArgument;
+};
+
+template <>
+struct Argument<jdouble, double> : PlainArgument<jdouble, double>
+{
+    using PlainArgument::PlainArgument;
+};
+
+// Buffers and the device: the handle read from the Java object; nothing to release.
+template <typename Handle>
+struct HandleArgument
+{
+    jobject java;
+    Handle handle = nullptr;
+
+    HandleArgument(jobject object) : java(object) {}
+
+    bool isNull() const { return java == nullptr; }
+    bool convert(JNIEnv* env) { return initNative(env, java, handle, true); }
+    Handle native() const { return handle; }
+    bool release(JNIEnv*) { return true; }
+};
+
+template <>
+struct Argument<jobject, cl_mem> : HandleArgument<cl_mem>
+{
+    using HandleArgument::HandleArgument;
+};
+
+template <>
+struct Argument<jobject, cl_device_id> : HandleArgument<cl_device_id>
+{
+    using HandleArgument::HandleArgument;
+};
+
+// The queue and the event reach CLBlast through one-slot holders. The queue holder is filled from
+// the Java object and never written back; the event holder starts empty and is written back.
+template <typename Handle, bool isQueue>
+struct HolderArgument
+{
+    jobject java;
+    Handle* holder = nullptr;
+
+    HolderArgument(jobject object) : java(object) {}
+    HolderArgument(const HolderArgument&) = delete;
+    HolderArgument& operator=(const HolderArgument&) = delete;
+    // Only reached with a holder still set when a later conversion failed.
+    ~HolderArgument() { delete holder; }
+
+    // The event may be null: CLBlast then gets no event pointer.
+    bool isNull() const { return isQueue && java == nullptr; }
+    bool convert(JNIEnv* env) { return initNative(env, java, holder, isQueue); }
+    Handle* native() const { return holder; }
+    bool release(JNIEnv* env) { return releaseNative(env, holder, java, !isQueue); }
+};
+
+template <>
+struct Argument<jobject, cl_command_queue*> : HolderArgument<cl_command_queue, true>
+{
+    using HolderArgument::HolderArgument;
+};
+
+template <>
+struct Argument<jobject, cl_event*> : HolderArgument<cl_event, false>
+{
+    using HolderArgument::HolderArgument;
+};
+
+// Complex scalars: read from the first two array elements, passed by value, written back.
+template <typename JavaArray, typename Complex>
+struct ComplexArgument
+{
+    JavaArray java;
+    Complex value{};
+
+    ComplexArgument(JavaArray array) : java(array) {}
+
+    bool isNull() const { return java == nullptr; }
+    bool convert(JNIEnv* env) { return initNative(env, java, value, true); }
+    Complex native() const { return value; }
+    bool release(JNIEnv* env) { return releaseNative(env, value, java, true); }
+};
+
+template <>
+struct Argument<jfloatArray, cl_float2> : ComplexArgument<jfloatArray, cl_float2>
+{
+    using ComplexArgument::ComplexArgument;
+};
+
+template <>
+struct Argument<jdoubleArray, cl_double2> : ComplexArgument<jdoubleArray, cl_double2>
+{
+    using ComplexArgument::ComplexArgument;
+};
+
+// What printf receives for each Java argument: sizes as 64-bit integers, floats widened,
+// references as the Java reference itself.
+inline int printable(jint value) { return value; }
+inline double printable(jfloat value) { return value; }
+inline double printable(jdouble value) { return value; }
+inline const void* printable(jobject reference) { return reference; }
+inline auto printable(jlong value)
+{
+    using Wide = std::conditional_t<(sizeof(long) >= sizeof(jlong)), long, long long>;
+    return static_cast<Wide>(value);
+}
+
+// The format names every parameter ("Executing CLBlastSgemm(layout=%d, a_transpose=%d, ...)\n"),
+// so the null-check message takes the function and parameter names from it.
+inline std::string nullParameterMessage(const std::string& format, size_t parameterIndex)
+{
+    const size_t nameStart = format.find(' ') + 1;
+    const size_t listStart = format.find('(', nameStart);
+    size_t parameterStart = listStart + 1;
+    for (size_t skipped = 0; skipped < parameterIndex; ++skipped)
+    {
+        parameterStart = format.find(", ", parameterStart) + 2;
+    }
+    const size_t parameterEnd = format.find('=', parameterStart);
+    return "Parameter '" + format.substr(parameterStart, parameterEnd - parameterStart) + "' is null for "
+        + format.substr(nameStart, listStart - nameStart);
+}
+
+// Where long is narrower than jlong, sizes need the platform's 64-bit conversion to print in full.
+inline std::string widenedSizeConversions(const char* format)
+{
+    std::string widened(format);
+    for (size_t at = widened.find("%ld"); at != std::string::npos; at = widened.find("%ld", at + 4))
+    {
+        widened.insert(at + 1, "l");
+    }
+    return widened;
+}
+
+template <typename Arguments, size_t... Index>
+int firstNullReference(const Arguments& arguments, std::index_sequence<Index...>)
+{
+    int found = -1;
+    // Left to right, stopping at the first hit.
+    static_cast<void>(((std::get<Index>(arguments).isNull() ? (found = static_cast<int>(Index), true) : false) || ...));
+    return found;
+}
+
+template <typename... NativeParameters, typename... JavaArguments>
+jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routine)(NativeParameters...), const char* format,
+                 JavaArguments... javaArguments)
+{
+    static_assert(sizeof...(NativeParameters) == sizeof...(JavaArguments),
+                  "one Java argument per CLBlast parameter");
+    std::tuple<Argument<JavaArguments, std::decay_t<NativeParameters>>...> arguments{javaArguments...};
+
+    const int nullIndex = firstNullReference(arguments, std::index_sequence_for<JavaArguments...>{});
+    if (nullIndex >= 0)
+    {
+        ThrowByName(env, "java/lang/NullPointerException",
+                    nullParameterMessage(format, static_cast<size_t>(nullIndex)).c_str());
+        return BINDING_FAILURE_STATUS;
+    }
+
+    if (Logger::isEnabled(LOG_TRACE))
+    {
+        // Each entry point's format is a literal beside its arguments; the tests compare every line.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+#endif
+        if constexpr (sizeof(long) < sizeof(jlong))
+        {
+            Logger::log(LOG_TRACE, widenedSizeConversions(format).c_str(), printable(javaArguments)...);
+        }
+        else
+        {
+            Logger::log(LOG_TRACE, format, printable(javaArguments)...);
+        }
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+    }
+
+    const bool converted = std::apply([env](auto&... argument) { return (argument.convert(env) && ...); }, arguments);
+    if (!converted)
+    {
+        return BINDING_FAILURE_STATUS;
+    }
+
+    const CLBlastStatusCode status =
+        std::apply([routine](const auto&... argument) { return routine(argument.native()...); }, arguments);
+
+    const bool released = std::apply([env](auto&... argument) { return (argument.release(env) && ...); }, arguments);
+    if (!released)
+    {
+        return BINDING_FAILURE_STATUS;
+    }
+    return static_cast<jint>(status);
+}
+
+#endif
