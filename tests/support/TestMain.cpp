@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include "TestJvm.h"
+#include "TestOpenCL.h"
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // Start the JVM and open the device before any test, so their one-time output is not
+    // mistaken for something a test wrote.
+    testEnv();
+    testDevice();
+    return RUN_ALL_TESTS();
+}
