@@ -89,7 +89,7 @@ void clearHandle(JNIEnv* env, jobject object)
     env->SetLongField(object, nativePointerField, 0);
 }
 
-// Releases an OpenCL object unless ownership has passed to a Java handle object.
+// The deleter of Owned: whatever has not been handed to Java when the scope ends is released.
 template <auto release>
 struct ReleaseWith
 {
