@@ -37,33 +37,6 @@ struct PlainArgument
     bool release(JNIEnv*) { return true; }
 };
 
-template <typename Java, typename Native, typename Enable = void>
-struct Argument;
-
-template <typename Enumeration>
-struct Argument<jint, Enumeration, std::enable_if_t<std::is_enum_v<Enumeration>>> : PlainArgument<jint, Enumeration>
-{
-    using PlainArgument<jint, Enumeration>::PlainArgument;
-};
-
-template <>
-struct Argument<jlong, size_t> : PlainArgument<jlong, size_t>
-{
-    using PlainArgument::PlainArgument;
-};
-
-template <>
-struct Argument<jfloat, float> : PlainArgument<jfloat, float>
-{
-    using PlainArgument::PlainArgument;
-};
-
-template <>
-struct Argument<jdouble, double> : PlainArgument<jdouble, double>
-{
-    using PlainArgument::PlainArgument;
-};
-
 // Buffers and the device: the handle read from the Java object; nothing to release.
 template <typename Handle>
 struct HandleArgument
@@ -79,21 +52,9 @@ struct HandleArgument
     bool release(JNIEnv*) { return true; }
 };
 
-template <>
-struct Argument<jobject, cl_mem> : HandleArgument<cl_mem>
-{
-    using HandleArgument::HandleArgument;
-};
-
-template <>
-struct Argument<jobject, cl_device_id> : HandleArgument<cl_device_id>
-{
-    using HandleArgument::HandleArgument;
-};
-
 // The queue and the event reach CLBlast through one-slot holders. The queue holder is filled from
 // the Java object and never written back; the event holder starts empty and is written back.
-template <typename Handle, bool isQueue>
+template <typename Handle, bool isFilledFromJava>
 struct HolderArgument
 {
     jobject java;
@@ -106,22 +67,10 @@ struct HolderArgument
     ~HolderArgument() { delete holder; }
 
     // The event may be null: CLBlast then gets no event pointer.
-    bool isNull() const { return isQueue && java == nullptr; }
-    bool convert(JNIEnv* env) { return initNative(env, java, holder, isQueue); }
+    bool isNull() const { return isFilledFromJava && java == nullptr; }
+    bool convert(JNIEnv* env) { return initNative(env, java, holder, isFilledFromJava); }
     Handle* native() const { return holder; }
-    bool release(JNIEnv* env) { return releaseNative(env, holder, java, !isQueue); }
-};
-
-template <>
-struct Argument<jobject, cl_command_queue*> : HolderArgument<cl_command_queue, true>
-{
-    using HolderArgument::HolderArgument;
-};
-
-template <>
-struct Argument<jobject, cl_event*> : HolderArgument<cl_event, false>
-{
-    using HolderArgument::HolderArgument;
+    bool release(JNIEnv* env) { return releaseNative(env, holder, java, !isFilledFromJava); }
 };
 
 // Complex scalars: read from the first two array elements, passed by value, written back.
@@ -139,17 +88,24 @@ struct ComplexArgument
     bool release(JNIEnv* env) { return releaseNative(env, value, java, true); }
 };
 
-template <>
-struct Argument<jfloatArray, cl_float2> : ComplexArgument<jfloatArray, cl_float2>
-{
-    using ComplexArgument::ComplexArgument;
-};
+// The conversion that each pairing of a Java argument type with a CLBlast parameter type takes;
+// a pairing missing here does not compile.
+template <typename Java, typename Native, typename Enable = void>
+struct ArgumentFor;
+template <typename Enumeration>
+struct ArgumentFor<jint, Enumeration, std::enable_if_t<std::is_enum_v<Enumeration>>> { using type = PlainArgument<jint, Enumeration>; };
+template <> struct ArgumentFor<jlong, size_t> { using type = PlainArgument<jlong, size_t>; };
+template <> struct ArgumentFor<jfloat, float> { using type = PlainArgument<jfloat, float>; };
+template <> struct ArgumentFor<jdouble, double> { using type = PlainArgument<jdouble, double>; };
+template <> struct ArgumentFor<jobject, cl_mem> { using type = HandleArgument<cl_mem>; };
+template <> struct ArgumentFor<jobject, cl_device_id> { using type = HandleArgument<cl_device_id>; };
+template <> struct ArgumentFor<jobject, cl_command_queue*> { using type = HolderArgument<cl_command_queue, true>; };
+template <> struct ArgumentFor<jobject, cl_event*> { using type = HolderArgument<cl_event, false>; };
+template <> struct ArgumentFor<jfloatArray, cl_float2> { using type = ComplexArgument<jfloatArray, cl_float2>; };
+template <> struct ArgumentFor<jdoubleArray, cl_double2> { using type = ComplexArgument<jdoubleArray, cl_double2>; };
 
-template <>
-struct Argument<jdoubleArray, cl_double2> : ComplexArgument<jdoubleArray, cl_double2>
-{
-    using ComplexArgument::ComplexArgument;
-};
+template <typename Java, typename Native>
+using Argument = typename ArgumentFor<Java, Native>::type;
 
 // What printf receives for each Java argument: sizes as 64-bit integers, floats widened,
 // references as the Java reference itself.

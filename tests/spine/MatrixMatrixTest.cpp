@@ -140,6 +140,11 @@ struct MultiplyCase
     jint second;  // b_transpose for gemm, triangle for symm and hemm
 };
 
+void PrintTo(const MultiplyCase& testCase, std::ostream* out)
+{
+    *out << testCase.routine << "(layout " << testCase.layout << ", " << testCase.first << ", " << testCase.second << ")";
+}
+
 std::string describe(const testing::TestParamInfo<MultiplyCase>& info)
 {
     return info.param.routine.substr(7) + "_" + std::to_string(info.param.layout) + "_"
@@ -381,6 +386,20 @@ TEST(ZeroHandle, BufferWithZeroHandleReachesClblastAsNullAndItsStatusComesBack)
     ASSERT_NE(direct, CLBlastSuccess);
     EXPECT_EQ(sgemm.callWith(zeroBuffer, event), static_cast<jint>(direct));
     EXPECT_EQ(nativePointerOf(sgemm.env(), event), 0);
+}
+
+TEST(NullCheck, AnExceptionAlreadyPendingStaysAndTheCallStillFails)
+{
+    SgemmCall sgemm;
+    JNIEnv* env = sgemm.env();
+    jclass illegalState = env->FindClass("java/lang/IllegalStateException");
+    env->ThrowNew(illegalState, "pending before the call");
+    const jint status = Java_org_zelk_blast_CLBlast_CLBlastSgemmNative(env, clblastClass(), kRowMajor, kNoTranspose,
+        kNoTranspose, 4, 4, 4, 1.0f, nullptr, 0, 4, sgemm.b(), 0, 4, 0.0f, sgemm.c(), 0, 4, sgemm.queue(), nullptr);
+    const PendingException pending = takePendingException(env);
+    EXPECT_EQ(status, kBindingFailure);
+    EXPECT_EQ(pending.className, "java.lang.IllegalStateException");
+    EXPECT_EQ(pending.message, "pending before the call");
 }
 
 // The %p parts of a log line, matched as pointers.
