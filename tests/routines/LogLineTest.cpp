@@ -3,6 +3,7 @@
 
 #include "RoutineArguments.h"
 #include "Routines.h"
+#include "StdoutCapture.h"
 #include "TestJvm.h"
 
 #include <gtest/gtest.h>
@@ -195,5 +196,31 @@ TEST(LogLine, PrintsValuesAsPrintfDoes)
         EXPECT_EQ(call.thrown.className, "") << call.thrown.message;
         EXPECT_NE(call.log.find(valueCase.printedAs), std::string::npos) << call.log;
         EXPECT_EQ(call.log, expectedLogLine(routine, arguments));
+    }
+}
+
+// The entry points never read their class argument: anything there gives the same call.
+TEST(ClassArgument, IsNotRead)
+{
+    JNIEnv* env = testEnv();
+    const Routine& routine = routineNamed("CLBlastCgemm");
+    LocalFrame frame(env);
+    const std::vector<jvalue> arguments = zeroHandleArguments(env, routine);
+    jclass unrelated = env->FindClass("java/lang/String");
+    for (jclass classArgument : {static_cast<jclass>(nullptr), unrelated})
+    {
+        setNativePointer(env, eventOf(routine, arguments), EVENT_SENTINEL);
+        StdoutCapture capture;
+        jint status = 0;
+        PendingException thrown;
+        {
+            LogLevelScope level(env, 5);
+            status = routine.callExported(env, classArgument, arguments);
+            thrown = takePendingException(env);
+        }
+        EXPECT_EQ(capture.finish(), expectedLogLine(routine, arguments));
+        EXPECT_EQ(thrown.className, "") << thrown.message;
+        EXPECT_EQ(status, callDirectlyWithSameHandles(env, routine, arguments));
+        EXPECT_EQ(nativePointerOf(env, eventOf(routine, arguments)), 0);
     }
 }

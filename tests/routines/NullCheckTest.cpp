@@ -221,9 +221,12 @@ std::set<std::string> declaredNativeMethods(JNIEnv* env)
     for (jsize index = 0; index < env->GetArrayLength(methods); ++index)
     {
         jobject method = env->GetObjectArrayElement(methods, index);
-        if ((env->CallIntMethod(method, getModifiers) & nativeModifier) != 0)
+        const jint modifiers = env->CallIntMethod(method, getModifiers);
+        expectNoPendingException(env, "getModifiers");
+        if ((modifiers & nativeModifier) != 0)
         {
             auto name = static_cast<jstring>(env->CallObjectMethod(method, getName));
+            expectNoPendingException(env, "getName");
             const char* chars = env->GetStringUTFChars(name, nullptr);
             names.insert(chars);
             env->ReleaseStringUTFChars(name, chars);
