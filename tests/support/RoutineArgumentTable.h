@@ -85,6 +85,7 @@ inline ElementType elementTypeOf(const std::string& name)
 {
     const std::string rest = name.substr(std::string("CLBlast").size());
     const char precision = rest[0] == 'i' ? rest[1] : rest[0];
+    // Scnrm2, Dzasum and the like: two precision letters, complex x.
     const bool mixed = routineStem(name).size() + 2 == rest.size() && rest[0] != 'i';
     switch (precision)
     {
@@ -367,9 +368,14 @@ public:
     jlong javaEventPointer() const { return javaEvent_ == nullptr ? 0 : nativePointerOf(env_, javaEvent_); }
     cl_event directEvent() const { return directEvent_; }
 
-    // Waits for the events of both sides and releases them; throws when OpenCL refuses.
+    // Waits for the event of either side and releases it; throws when the Java event object was
+    // never written or OpenCL refuses the event.
     void finishJava()
     {
+        if (javaEventPointer() == EVENT_SENTINEL)
+        {
+            throw std::logic_error("the Java event object still holds the sentinel");
+        }
         const cl_event event = javaEventHandle();
         if (javaEvent_ != nullptr) setNativePointer(env_, javaEvent_, 0);
         waitAndRelease(event);
