@@ -171,26 +171,27 @@ jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routine)(NativeParameters...),
         return BINDING_FAILURE_STATUS;
     }
 
-    if (Logger::isEnabled(LOG_TRACE))
-    {
-        // Each entry point's format is a literal beside its arguments; the tests compare every line.
+    // Each entry point's format is a literal beside its arguments; the tests compare every line.
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #pragma GCC diagnostic ignored "-Wformat-security"
 #endif
-        if constexpr (sizeof(long) < sizeof(jlong))
+    if constexpr (sizeof(long) < sizeof(jlong))
+    {
+        // Widening the format is work, so it waits for the level test.
+        if (Logger::isEnabled(LOG_TRACE))
         {
             Logger::log(LOG_TRACE, widenedSizeConversions(format).c_str(), printable(javaArguments)...);
         }
-        else
-        {
-            Logger::log(LOG_TRACE, format, printable(javaArguments)...);
-        }
+    }
+    else
+    {
+        Logger::log(LOG_TRACE, format, printable(javaArguments)...);
+    }
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
-    }
 
     const bool converted = std::apply([env](auto&... argument) { return (argument.convert(env) && ...); }, arguments);
     if (!converted)

@@ -28,10 +28,4 @@ public class NativePointerObject
     {
         return nativePointer;
     }
-
-    @Override
-    public String toString()
-    {
-        return getClass().getSimpleName() + "[0x" + Long.toHexString(nativePointer) + "]";
-    }
 }
