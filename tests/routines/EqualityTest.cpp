@@ -61,8 +61,7 @@ bool allFinite(const std::vector<unsigned char>& bytes)
 
 bool allFinite(ElementType type, const std::vector<unsigned char>& bytes)
 {
-    const bool single = type == ElementType::Float || type == ElementType::ComplexFloat;
-    return single ? allFinite<float>(bytes) : allFinite<double>(bytes);
+    return isSingle(type) ? allFinite<float>(bytes) : allFinite<double>(bytes);
 }
 
 struct EqualityCase
@@ -116,7 +115,7 @@ TEST_P(EqualityTest, JavaCallWritesWhatTheDirectCallWrites)
     if (succeeded)
     {
         EXPECT_NE(javaCall.javaEventPointer(), 0);
-        EXPECT_NE(javaCall.javaEventPointer(), RoutineCall::EVENT_SENTINEL);
+        EXPECT_NE(javaCall.javaEventPointer(), EVENT_SENTINEL);
         EXPECT_NO_THROW(javaCall.finishJava());
         EXPECT_NO_THROW(directCall.finishDirect());
     }

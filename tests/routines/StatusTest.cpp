@@ -62,7 +62,7 @@ void expectEventWrittenBack(const RoutineCall& javaSide, const RoutineCall& dire
     else
     {
         EXPECT_NE(javaSide.javaEventPointer(), 0);
-        EXPECT_NE(javaSide.javaEventPointer(), RoutineCall::EVENT_SENTINEL);
+        EXPECT_NE(javaSide.javaEventPointer(), EVENT_SENTINEL);
     }
 }
 

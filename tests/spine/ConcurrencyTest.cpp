@@ -57,7 +57,7 @@ void callRepeatedly(int caller, CallerResult& result)
             ++result.failedCalls;
             continue;
         }
-        waitAndRelease(reinterpret_cast<cl_event>(static_cast<intptr_t>(nativePointerOf(env, event))));
+        waitAndRelease(handleFromBits<cl_event>(nativePointerOf(env, event)));
         const auto values = c.readAs<double>();
         if (values.front() != alpha * kSize || values.back() != alpha * kSize) ++result.wrongResults;
     }

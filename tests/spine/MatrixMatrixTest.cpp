@@ -5,18 +5,15 @@
 
 #include "org_zelk_blast_CLBlast.h"
 
+#include "RoutineArgumentTable.h"
+#include "RoutineArguments.h"
 #include "Routines.h"
-#include "StdoutCapture.h"
 #include "TestJvm.h"
 #include "TestOpenCL.h"
 
-#include <cinttypes>
 #include <complex>
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,7 +30,6 @@ constexpr jint kUpper = 121;
 constexpr jint kLower = 122;
 constexpr jint kLeft = 141;
 constexpr jint kRight = 142;
-constexpr jint kBindingFailure = -32786;
 
 // Distinct sizes, offsets and leading dimensions larger than any matrix, so that a swapped pair of
 // arguments changes the result.
@@ -44,59 +40,44 @@ const std::map<std::string, jlong> kSizes = {
 };
 constexpr size_t kBufferElements = 160;
 
-struct Precision
-{
-    char letter;
-    size_t elementBytes;
-    bool isComplex;
-    bool isDouble;
-};
-
-Precision precisionOf(const std::string& routine)
-{
-    const char letter = routine[std::string("CLBlast").size()];
-    return {letter, (letter == 'S' ? 4u : letter == 'D' || letter == 'C' ? 8u : 16u), letter == 'C' || letter == 'Z',
-            letter == 'D' || letter == 'Z'};
-}
-
 // Host copy of one buffer as complex doubles, whatever the device precision.
-std::vector<Complex> toComplex(const std::vector<unsigned char>& bytes, const Precision& precision)
+std::vector<Complex> toComplex(const std::vector<unsigned char>& bytes, ElementType type)
 {
-    std::vector<Complex> values(bytes.size() / precision.elementBytes);
+    std::vector<Complex> values(bytes.size() / elementBytes(type));
     for (size_t i = 0; i < values.size(); ++i)
     {
-        const unsigned char* element = bytes.data() + i * precision.elementBytes;
-        if (precision.isDouble)
+        const unsigned char* element = bytes.data() + i * elementBytes(type);
+        if (!isSingle(type))
         {
             const auto* parts = reinterpret_cast<const double*>(element);
-            values[i] = {parts[0], precision.isComplex ? parts[1] : 0.0};
+            values[i] = {parts[0], isComplex(type) ? parts[1] : 0.0};
         }
         else
         {
             const auto* parts = reinterpret_cast<const float*>(element);
-            values[i] = {parts[0], precision.isComplex ? parts[1] : 0.0f};
+            values[i] = {parts[0], isComplex(type) ? parts[1] : 0.0f};
         }
     }
     return values;
 }
 
-std::vector<unsigned char> fromComplex(const std::vector<Complex>& values, const Precision& precision)
+std::vector<unsigned char> fromComplex(const std::vector<Complex>& values, ElementType type)
 {
-    std::vector<unsigned char> bytes(values.size() * precision.elementBytes);
+    std::vector<unsigned char> bytes(values.size() * elementBytes(type));
     for (size_t i = 0; i < values.size(); ++i)
     {
-        unsigned char* element = bytes.data() + i * precision.elementBytes;
-        if (precision.isDouble)
+        unsigned char* element = bytes.data() + i * elementBytes(type);
+        if (!isSingle(type))
         {
             auto* parts = reinterpret_cast<double*>(element);
             parts[0] = values[i].real();
-            if (precision.isComplex) parts[1] = values[i].imag();
+            if (isComplex(type)) parts[1] = values[i].imag();
         }
         else
         {
             auto* parts = reinterpret_cast<float*>(element);
             parts[0] = static_cast<float>(values[i].real());
-            if (precision.isComplex) parts[1] = static_cast<float>(values[i].imag());
+            if (isComplex(type)) parts[1] = static_cast<float>(values[i].imag());
         }
     }
     return bytes;
@@ -204,14 +185,14 @@ std::vector<Complex> reference(const MultiplyCase& testCase, Complex alpha, Comp
     return result;
 }
 
-std::vector<Complex> randomValues(const Precision& precision, unsigned seed, bool realDiagonalFriendly)
+std::vector<Complex> randomValues(ElementType type, unsigned seed, bool realDiagonalFriendly)
 {
     std::mt19937 generator(seed);
     std::uniform_real_distribution<double> distribution(-1.0, 1.0);
     std::vector<Complex> values(kBufferElements);
     for (Complex& value : values)
     {
-        value = {distribution(generator), precision.isComplex ? distribution(generator) : 0.0};
+        value = {distribution(generator), isComplex(type) ? distribution(generator) : 0.0};
     }
     // A Hermitian matrix has a real diagonal; keeping every element that may land on it real
     // avoids depending on how CLBlast treats an imaginary diagonal.
@@ -221,34 +202,6 @@ std::vector<Complex> randomValues(const Precision& precision, unsigned seed, boo
         for (size_t i = 0; i < 5; ++i) values[offset + i * ld + i] = values[offset + i * ld + i].real();
     }
     return values;
-}
-
-// Java argument values by parameter name; the routine table gives the order and kinds.
-struct JavaCall
-{
-    const Routine& routine;
-    std::map<std::string, jvalue> values;
-
-    std::vector<jvalue> arguments() const
-    {
-        std::vector<jvalue> ordered;
-        for (const std::string& parameter : routine.parameters) ordered.push_back(values.at(parameter));
-        return ordered;
-    }
-};
-
-jvalue intValue(jint value) { jvalue v{}; v.i = value; return v; }
-jvalue longValue(jlong value) { jvalue v{}; v.j = value; return v; }
-jvalue objectValue(jobject value) { jvalue v{}; v.l = value; return v; }
-
-jvalue scalarValue(JNIEnv* env, const Precision& precision, Complex value)
-{
-    jvalue v{};
-    if (precision.letter == 'S') v.f = static_cast<jfloat>(value.real());
-    else if (precision.letter == 'D') v.d = value.real();
-    else if (precision.letter == 'C') v.l = newFloatArray(env, {static_cast<jfloat>(value.real()), static_cast<jfloat>(value.imag())});
-    else v.l = newDoubleArray(env, {value.real(), value.imag()});
-    return v;
 }
 
 class MatrixMatrixTest : public testing::TestWithParam<MultiplyCase>
@@ -261,176 +214,65 @@ TEST_P(MatrixMatrixTest, MatchesPlainReference)
     LocalFrame frame(env);
     const MultiplyCase& testCase = GetParam();
     const Routine& routine = routineNamed(testCase.routine);
-    const Precision precision = precisionOf(testCase.routine);
+    const ElementType type = elementTypeOf(testCase.routine);
     const bool hermitian = testCase.routine.find("hemm") != std::string::npos;
 
-    const Complex alpha = precision.isComplex ? Complex{0.75, -0.5} : Complex{0.75, 0};
-    const Complex beta = precision.isComplex ? Complex{-0.25, 1.25} : Complex{-0.25, 0};
-    const auto a = randomValues(precision, 11, hermitian);
-    const auto b = randomValues(precision, 22, false);
-    const auto c = randomValues(precision, 33, false);
-    DeviceBuffer bufferA(fromComplex(a, precision).data(), kBufferElements * precision.elementBytes);
-    DeviceBuffer bufferB(fromComplex(b, precision).data(), kBufferElements * precision.elementBytes);
-    DeviceBuffer bufferC(fromComplex(c, precision).data(), kBufferElements * precision.elementBytes);
-    jobject event = newHandleObject(env, "org/zelk/cl_event", 0);
+    const Complex alpha = isComplex(type) ? Complex{0.75, -0.5} : Complex{0.75, 0};
+    const Complex beta = isComplex(type) ? Complex{-0.25, 1.25} : Complex{-0.25, 0};
+    const auto a = randomValues(type, 11, hermitian);
+    const auto b = randomValues(type, 22, false);
+    const auto c = randomValues(type, 33, false);
+    const std::map<std::string, DeviceBuffer> buffers = [&] {
+        std::map<std::string, DeviceBuffer> made;
+        for (const auto& [name, values] : {std::pair{"a_buffer", &a}, {"b_buffer", &b}, {"c_buffer", &c}})
+            made.emplace(name, DeviceBuffer(fromComplex(*values, type).data(), kBufferElements * elementBytes(type)));
+        return made;
+    }();
 
-    JavaCall call{routine, {}};
-    for (const auto& [name, size] : kSizes) call.values[name] = longValue(size);
-    call.values["layout"] = intValue(testCase.layout);
-    call.values[routine.hasParameter("side") ? "side" : "a_transpose"] = intValue(testCase.first);
-    call.values[routine.hasParameter("triangle") ? "triangle" : "b_transpose"] = intValue(testCase.second);
-    call.values["alpha"] = scalarValue(env, precision, alpha);
-    call.values["beta"] = scalarValue(env, precision, beta);
-    call.values["a_buffer"] = objectValue(newHandleObject(env, "org/zelk/cl_mem", handleBits(bufferA.handle())));
-    call.values["b_buffer"] = objectValue(newHandleObject(env, "org/zelk/cl_mem", handleBits(bufferB.handle())));
-    call.values["c_buffer"] = objectValue(newHandleObject(env, "org/zelk/cl_mem", handleBits(bufferC.handle())));
-    call.values["queue"] = objectValue(newHandleObject(env, "org/zelk/cl_command_queue", handleBits(testDevice().queue)));
-    call.values["event"] = objectValue(event);
+    std::map<std::string, NativeValue> byName;
+    for (const auto& [name, size] : kSizes) byName[name].integer = size;
+    byName["layout"].integer = testCase.layout;
+    byName[routine.hasParameter("side") ? "side" : "a_transpose"].integer = testCase.first;
+    byName[routine.hasParameter("triangle") ? "triangle" : "b_transpose"].integer = testCase.second;
+    byName["alpha"] = NativeValue{0, alpha.real(), alpha.imag(), nullptr};
+    byName["beta"] = NativeValue{0, beta.real(), beta.imag(), nullptr};
+    for (const auto& [name, buffer] : buffers) byName[name].pointer = buffer.handle();
+    byName["queue"].pointer = testDevice().queue;
+    std::vector<NativeValue> values;
+    for (const std::string& parameter : routine.parameters) values.push_back(byName[parameter]);
+    RoutineCall call(env, routine, values);
 
-    ASSERT_EQ(routine.callThroughJava(env, call.arguments()), CL_SUCCESS);
+    ASSERT_EQ(call.throughJava(), CL_SUCCESS);
     expectNoPendingException(env, testCase.routine.c_str());
-    const jlong eventHandle = nativePointerOf(env, event);
-    ASSERT_NE(eventHandle, 0) << "the event of the enqueued work comes back in the Java event";
-    waitAndRelease(reinterpret_cast<cl_event>(static_cast<intptr_t>(eventHandle)));
+    ASSERT_NE(call.javaEventPointer(), 0) << "the event of the enqueued work comes back in the Java event";
+    call.finishJava();
 
     const auto expected = reference(testCase, alpha, beta, a, b, c);
-    const auto actual = toComplex(bufferC.read(), precision);
-    const double tolerance = precision.isDouble ? 1e-12 : 1e-5;
+    const auto actual = toComplex(buffers.at("c_buffer").read(), type);
+    const double tolerance = !isSingle(type) ? 1e-12 : 1e-5;
     for (size_t i = 0; i < expected.size(); ++i)
     {
         EXPECT_NEAR(actual[i].real(), expected[i].real(), tolerance) << "element " << i;
         EXPECT_NEAR(actual[i].imag(), expected[i].imag(), tolerance) << "element " << i;
     }
-    EXPECT_EQ(toComplex(bufferA.read(), precision), toComplex(fromComplex(a, precision), precision)) << "A is only read";
+    EXPECT_EQ(toComplex(buffers.at("a_buffer").read(), type), toComplex(fromComplex(a, type), type)) << "A is only read";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTen, MatrixMatrixTest, testing::ValuesIn(multiplyCases()), describe);
 
-// A small Sgemm on the real queue with chosen objects for buffers and the event.
-class SgemmCall
-{
-public:
-    SgemmCall() : env_(testEnv()), frame_(env_)
-    {
-        const std::vector<float> ones(64, 1.0f);
-        for (auto& buffer : buffers_) buffer = std::make_unique<DeviceBuffer>(ones.data(), ones.size() * sizeof(float));
-        a_ = newHandleObject(env_, "org/zelk/cl_mem", handleBits(buffers_[0]->handle()));
-        b_ = newHandleObject(env_, "org/zelk/cl_mem", handleBits(buffers_[1]->handle()));
-        c_ = newHandleObject(env_, "org/zelk/cl_mem", handleBits(buffers_[2]->handle()));
-        queue_ = newHandleObject(env_, "org/zelk/cl_command_queue", handleBits(testDevice().queue));
-    }
-
-    jint call(jobject event, jlong m = 4) { return callWith(a_, event, m); }
-
-    jint callWith(jobject aBuffer, jobject event, jlong m = 4)
-    {
-        const jint status = Java_org_zelk_blast_CLBlast_CLBlastSgemmNative(env_, clblastClass(), kRowMajor, kNoTranspose,
-            kNoTranspose, m, 4, 4, 1.5f, aBuffer, 0, 4, b_, 0, 4, 0.0f, c_, 0, 4, queue_, event);
-        expectNoPendingException(env_, "CLBlastSgemmNative");
-        return status;
-    }
-
-    JNIEnv* env() const { return env_; }
-    jobject a() const { return a_; }
-    jobject b() const { return b_; }
-    jobject c() const { return c_; }
-    jobject queue() const { return queue_; }
-    const DeviceBuffer& resultBuffer() const { return *buffers_[2]; }
-
-private:
-    JNIEnv* env_;
-    LocalFrame frame_;
-    std::unique_ptr<DeviceBuffer> buffers_[3];
-    jobject a_ = nullptr, b_ = nullptr, c_ = nullptr, queue_ = nullptr;
-};
-
-TEST(EventWriteBack, EventIsWrittenBackAndWaitableAndEarlierHandleIgnored)
-{
-    SgemmCall sgemm;
-    jobject event = newHandleObject(sgemm.env(), "org/zelk/cl_event", 0x5eed);
-    ASSERT_EQ(sgemm.call(event), CL_SUCCESS);
-    const jlong handle = nativePointerOf(sgemm.env(), event);
-    EXPECT_NE(handle, 0x5eed) << "the earlier handle is overwritten, never read";
-    ASSERT_NE(handle, 0);
-    waitAndRelease(reinterpret_cast<cl_event>(static_cast<intptr_t>(handle)));
-    EXPECT_EQ(sgemm.resultBuffer().readAs<float>()[0], 6.0f) << "1.5 * (4 ones . 4 ones)";
-}
-
-TEST(EventWriteBack, NullEventIsAccepted)
-{
-    SgemmCall sgemm;
-    EXPECT_EQ(sgemm.call(nullptr), CL_SUCCESS);
-    EXPECT_EQ(sgemm.resultBuffer().readAs<float>()[0], 6.0f);
-}
-
-TEST(EventWriteBack, EventBecomesZeroWhenClblastProducesNone)
-{
-    SgemmCall sgemm;
-    jobject event = newHandleObject(sgemm.env(), "org/zelk/cl_event", 0x5eed);
-    // m = 0 is rejected by CLBlast before anything is enqueued.
-    const jint status = sgemm.call(event, 0);
-    EXPECT_NE(status, CL_SUCCESS);
-    EXPECT_NE(status, kBindingFailure);
-    EXPECT_EQ(nativePointerOf(sgemm.env(), event), 0);
-}
-
-TEST(ZeroHandle, BufferWithZeroHandleReachesClblastAsNullAndItsStatusComesBack)
-{
-    SgemmCall sgemm;
-    jobject zeroBuffer = newHandleObject(sgemm.env(), "org/zelk/cl_mem", 0);
-    jobject event = newHandleObject(sgemm.env(), "org/zelk/cl_event", 0x5eed);
-    cl_event directEvent = nullptr;
-    cl_command_queue queue = testDevice().queue;
-    const CLBlastStatusCode direct = CLBlastSgemm(CLBlastLayoutRowMajor, CLBlastTransposeNo, CLBlastTransposeNo, 4, 4, 4,
-        1.5f, nullptr, 0, 4, sgemm.resultBuffer().handle(), 0, 4, 0.0f, sgemm.resultBuffer().handle(), 0, 4, &queue, &directEvent);
-    ASSERT_NE(direct, CLBlastSuccess);
-    EXPECT_EQ(sgemm.callWith(zeroBuffer, event), static_cast<jint>(direct));
-    EXPECT_EQ(nativePointerOf(sgemm.env(), event), 0);
-}
-
 TEST(NullCheck, AnExceptionAlreadyPendingStaysAndTheCallStillFails)
 {
-    SgemmCall sgemm;
-    JNIEnv* env = sgemm.env();
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    const Routine& routine = routineNamed("CLBlastSgemm");
+    std::vector<jvalue> arguments = zeroHandleArguments(env, routine);
+    arguments[parameterIndex(routine, "a_buffer")].l = nullptr;
     jclass illegalState = env->FindClass("java/lang/IllegalStateException");
     env->ThrowNew(illegalState, "pending before the call");
-    const jint status = Java_org_zelk_blast_CLBlast_CLBlastSgemmNative(env, clblastClass(), kRowMajor, kNoTranspose,
-        kNoTranspose, 4, 4, 4, 1.0f, nullptr, 0, 4, sgemm.b(), 0, 4, 0.0f, sgemm.c(), 0, 4, sgemm.queue(), nullptr);
+    const jint status = routine.callExported(env, clblastClass(), arguments);
     const PendingException pending = takePendingException(env);
-    EXPECT_EQ(status, kBindingFailure);
+    EXPECT_EQ(status, BINDING_FAILURE);
     EXPECT_EQ(pending.className, "java.lang.IllegalStateException");
     EXPECT_EQ(pending.message, "pending before the call");
-}
-
-// The %p parts of a log line, matched as pointers.
-std::string pointer(jobject reference)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%p", static_cast<void*>(reference));
-    return text;
-}
-
-TEST(RoutineLog, ExactLineAtLevelFiveNothingBelow)
-{
-    SgemmCall sgemm;
-    const jlong hugeM = 5000000000LL;  // above 2^32: printed in full, rejected by CLBlast
-    for (const jint level : {0, 1, 4})
-    {
-        setLogLevel(sgemm.env(), level);
-        StdoutCapture capture;
-        sgemm.call(nullptr, hugeM);
-        EXPECT_EQ(capture.finish(), "") << "level " << level;
-    }
-    setLogLevel(sgemm.env(), 5);
-    StdoutCapture capture;
-    jobject event = newHandleObject(sgemm.env(), "org/zelk/cl_event", 0);
-    sgemm.call(event, hugeM);
-    const std::string logged = capture.finish();
-    setLogLevel(sgemm.env(), 1);
-    EXPECT_EQ(logged, "Executing CLBlastSgemm(layout=101, a_transpose=111, b_transpose=111, m=5000000000, n=4, k=4, "
-                      "alpha=1.500000, a_buffer=" + pointer(sgemm.a()) + ", a_offset=0, a_ld=4, b_buffer=" + pointer(sgemm.b())
-                      + ", b_offset=0, b_ld=4, beta=0.000000, c_buffer=" + pointer(sgemm.c()) + ", c_offset=0, c_ld=4, queue="
-                      + pointer(sgemm.queue()) + ", event=" + pointer(event) + ")\n");
-    EXPECT_TRUE(std::regex_search(logged, std::regex("a_buffer=0x[0-9a-f]+, ")));
 }
 }

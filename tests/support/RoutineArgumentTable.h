@@ -51,6 +51,16 @@ enum class ElementType
     ComplexDouble
 };
 
+inline bool isComplex(ElementType type)
+{
+    return type == ElementType::ComplexFloat || type == ElementType::ComplexDouble;
+}
+
+inline bool isSingle(ElementType type)
+{
+    return type == ElementType::Float || type == ElementType::ComplexFloat;
+}
+
 inline size_t elementBytes(ElementType type)
 {
     switch (type)
@@ -221,10 +231,8 @@ private:
 
     std::vector<unsigned char> initialContents(const std::string& parameter) const
     {
-        const bool complex = type_ == ElementType::ComplexFloat || type_ == ElementType::ComplexDouble;
-        const size_t components = BUFFER_ELEMENTS * (complex ? 2 : 1);
-        const bool single = type_ == ElementType::Float || type_ == ElementType::ComplexFloat;
-        return single ? asBytes(pseudoRandomComponents<float>(components, seedOf(parameter)))
+        const size_t components = BUFFER_ELEMENTS * (isComplex(type_) ? 2 : 1);
+        return isSingle(type_) ? asBytes(pseudoRandomComponents<float>(components, seedOf(parameter)))
                       : asBytes(pseudoRandomComponents<double>(components, seedOf(parameter)));
     }
 
@@ -246,10 +254,8 @@ private:
 inline int validTranspose(const Routine& routine, int requested)
 {
     const std::string stem = routineStem(routine.name);
-    const ElementType type = elementTypeOf(routine.name);
-    const bool complex = type == ElementType::ComplexFloat || type == ElementType::ComplexDouble;
     if ((stem == "herk" || stem == "her2k") && requested == CLBlastTransposeYes) return CLBlastTransposeConjugate;
-    if ((stem == "syrk" || stem == "syr2k") && complex && requested == CLBlastTransposeConjugate)
+    if ((stem == "syrk" || stem == "syr2k") && isComplex(elementTypeOf(routine.name)) && requested == CLBlastTransposeConjugate)
         return CLBlastTransposeYes;
     return requested;
 }
@@ -290,11 +296,6 @@ inline std::vector<NativeValue> validArguments(const Routine& routine, const Con
     return values;
 }
 
-inline cl_event eventFromNativePointer(jlong nativePointer)
-{
-    return reinterpret_cast<cl_event>(static_cast<intptr_t>(nativePointer));
-}
-
 // One call of a routine with fixed arguments, through Java or directly on the test queue. The Java
 // arguments are local references of the caller's frame; the direct call's queue and event
 // pointers point into this object. Events that a call produced and nobody waited for are released
@@ -302,8 +303,6 @@ inline cl_event eventFromNativePointer(jlong nativePointer)
 class RoutineCall
 {
 public:
-    static constexpr jlong EVENT_SENTINEL = 0x5eed;
-
     enum class JavaEvent
     {
         Object,
@@ -350,7 +349,7 @@ public:
     {
         for (cl_event event : {directEvent_, javaEventHandle()})
         {
-            if (event != nullptr && event != eventFromNativePointer(EVENT_SENTINEL))
+            if (event != nullptr && event != handleFromBits<cl_event>(EVENT_SENTINEL))
             {
                 clReleaseEvent(event);
             }
@@ -384,7 +383,7 @@ public:
     void finishDirect() { waitAndRelease(std::exchange(directEvent_, nullptr)); }
 
 private:
-    cl_event javaEventHandle() const { return eventFromNativePointer(javaEventPointer()); }
+    cl_event javaEventHandle() const { return handleFromBits<cl_event>(javaEventPointer()); }
 
     JNIEnv* env_;
     const Routine& routine_;

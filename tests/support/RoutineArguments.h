@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-constexpr jint BINDING_FAILURE = -32786;
-constexpr jlong EVENT_SENTINEL = 0x5eed;
 
 // The references that the entry points test for null; the event is never tested.
 inline bool isCheckedReference(ParameterKind kind)
@@ -34,17 +32,11 @@ inline bool isComplex(ParameterKind kind)
 
 inline jarray newComplexArray(JNIEnv* env, ParameterKind kind, const std::vector<double>& elements)
 {
-    const auto length = static_cast<jsize>(elements.size());
     if (kind == ParameterKind::ComplexFloat)
     {
-        const std::vector<jfloat> narrowed(elements.begin(), elements.end());
-        jfloatArray array = env->NewFloatArray(length);
-        env->SetFloatArrayRegion(array, 0, length, narrowed.data());
-        return array;
+        return newFloatArray(env, std::vector<jfloat>(elements.begin(), elements.end()));
     }
-    jdoubleArray array = env->NewDoubleArray(length);
-    env->SetDoubleArrayRegion(array, 0, length, elements.data());
-    return array;
+    return newDoubleArray(env, elements);
 }
 
 inline std::vector<double> complexArrayElements(JNIEnv* env, ParameterKind kind, jobject array)

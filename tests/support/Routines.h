@@ -17,6 +17,11 @@
 #include <utility>
 #include <vector>
 
+// What an entry point returns when it refused its arguments, and the value a test puts into an
+// event object to see whether the call wrote it.
+constexpr jint BINDING_FAILURE = -32786;
+constexpr jlong EVENT_SENTINEL = 0x5eed;
+
 enum class ParameterKind
 {
     Enumeration,

@@ -153,17 +153,17 @@ void setNativePointer(JNIEnv* env, jobject object, jlong value)
     env->SetLongField(object, nativePointerField(env), value);
 }
 
-jfloatArray newFloatArray(JNIEnv* env, std::initializer_list<jfloat> values)
+jfloatArray newFloatArray(JNIEnv* env, const std::vector<jfloat>& values)
 {
     jfloatArray array = env->NewFloatArray(static_cast<jsize>(values.size()));
-    env->SetFloatArrayRegion(array, 0, static_cast<jsize>(values.size()), values.begin());
+    env->SetFloatArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
     return array;
 }
 
-jdoubleArray newDoubleArray(JNIEnv* env, std::initializer_list<jdouble> values)
+jdoubleArray newDoubleArray(JNIEnv* env, const std::vector<jdouble>& values)
 {
     jdoubleArray array = env->NewDoubleArray(static_cast<jsize>(values.size()));
-    env->SetDoubleArrayRegion(array, 0, static_cast<jsize>(values.size()), values.begin());
+    env->SetDoubleArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
     return array;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 JNIEnv* testEnv();
 JavaVM* testJvm();
@@ -27,11 +28,16 @@ PendingException takePendingException(JNIEnv* env);
 // A new object of an org.zelk handle class whose nativePointer holds the given value.
 jobject newHandleObject(JNIEnv* env, const char* className, jlong nativePointer);
 inline jlong handleBits(const void* handle) { return static_cast<jlong>(reinterpret_cast<intptr_t>(handle)); }
+template <typename Handle>
+Handle handleFromBits(jlong bits)
+{
+    return reinterpret_cast<Handle>(static_cast<intptr_t>(bits));
+}
 jlong nativePointerOf(JNIEnv* env, jobject object);
 void setNativePointer(JNIEnv* env, jobject object, jlong value);
 
-jfloatArray newFloatArray(JNIEnv* env, std::initializer_list<jfloat> values);
-jdoubleArray newDoubleArray(JNIEnv* env, std::initializer_list<jdouble> values);
+jfloatArray newFloatArray(JNIEnv* env, const std::vector<jfloat>& values);
+jdoubleArray newDoubleArray(JNIEnv* env, const std::vector<jdouble>& values);
 
 void setLogLevel(JNIEnv* env, jint level);
 
