@@ -72,10 +72,15 @@ void throwJava(JNIEnv* env, const char* className, const std::string& message)
     }
 }
 
-void throwOpenCLFailure(JNIEnv* env, const char* function, cl_int status)
+// True for success; otherwise the failure is thrown to Java.
+bool succeeded(JNIEnv* env, const char* function, cl_int status)
 {
-    throwJava(env, "java/lang/IllegalStateException",
-              std::string(function) + " failed with status " + std::to_string(status));
+    if (status != CL_SUCCESS)
+    {
+        throwJava(env, "java/lang/IllegalStateException",
+                  std::string(function) + " failed with status " + std::to_string(status));
+    }
+    return status == CL_SUCCESS;
 }
 
 template <typename Handle>
@@ -136,11 +141,7 @@ void releaseHandleOf(JNIEnv* env, jobject object, const char* function)
         return;
     }
     clearHandle(env, object);
-    const cl_int status = release(handle);
-    if (status != CL_SUCCESS)
-    {
-        throwOpenCLFailure(env, function, status);
-    }
+    succeeded(env, function, release(handle));
 }
 }
 
@@ -160,16 +161,14 @@ JNIEXPORT jobject JNICALL Java_org_zelk_examples_DeviceSession_defaultDevice(JNI
 {
     cl_platform_id platform = nullptr;
     cl_int status = clGetPlatformIDs(1, &platform, nullptr);
-    if (status != CL_SUCCESS)
+    if (!succeeded(env, "clGetPlatformIDs", status))
     {
-        throwOpenCLFailure(env, "clGetPlatformIDs", status);
         return nullptr;
     }
     cl_device_id device = nullptr;
     status = clGetDeviceIDs(platform, CL_DEVICE_TYPE_DEFAULT, 1, &device, nullptr);
-    if (status != CL_SUCCESS)
+    if (!succeeded(env, "clGetDeviceIDs", status))
     {
-        throwOpenCLFailure(env, "clGetDeviceIDs", status);
         return nullptr;
     }
     // Devices of a platform are not reference-counted in OpenCL 1.2: nothing to release.
@@ -186,9 +185,8 @@ JNIEXPORT jstring JNICALL Java_org_zelk_examples_DeviceSession_deviceName(JNIEnv
     {
         status = clGetDeviceInfo(device, CL_DEVICE_NAME, length, name.data(), nullptr);
     }
-    if (status != CL_SUCCESS)
+    if (!succeeded(env, "clGetDeviceInfo", status))
     {
-        throwOpenCLFailure(env, "clGetDeviceInfo", status);
         return nullptr;
     }
     return env->NewStringUTF(name.data());
@@ -199,9 +197,8 @@ JNIEXPORT jobject JNICALL Java_org_zelk_examples_DeviceSession_createContext(JNI
     const cl_device_id device = handleOf<cl_device_id>(env, deviceObject);
     cl_int status = CL_SUCCESS;
     Owned<cl_context, clReleaseContext> context(clCreateContext(nullptr, 1, &device, nullptr, nullptr, &status));
-    if (status != CL_SUCCESS)
+    if (!succeeded(env, "clCreateContext", status))
     {
-        throwOpenCLFailure(env, "clCreateContext", status);
         return nullptr;
     }
     return handToJava(env, contextClass, std::move(context));
@@ -213,9 +210,8 @@ JNIEXPORT jobject JNICALL Java_org_zelk_examples_DeviceSession_createQueue(JNIEn
     cl_int status = CL_SUCCESS;
     Owned<cl_command_queue, clReleaseCommandQueue> queue(clCreateCommandQueue(
         handleOf<cl_context>(env, contextObject), handleOf<cl_device_id>(env, deviceObject), 0, &status));
-    if (status != CL_SUCCESS)
+    if (!succeeded(env, "clCreateCommandQueue", status))
     {
-        throwOpenCLFailure(env, "clCreateCommandQueue", status);
         return nullptr;
     }
     return handToJava(env, queueClass, std::move(queue));
@@ -235,9 +231,8 @@ JNIEXPORT jobject JNICALL Java_org_zelk_examples_DeviceSession_createBuffer(JNIE
     cl_int status = CL_SUCCESS;
     Owned<cl_mem, clReleaseMemObject> buffer(clCreateBuffer(handleOf<cl_context>(env, contextObject),
         CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, host.size() * sizeof(jfloat), host.data(), &status));
-    if (status != CL_SUCCESS)
+    if (!succeeded(env, "clCreateBuffer", status))
     {
-        throwOpenCLFailure(env, "clCreateBuffer", status);
         return nullptr;
     }
     return handToJava(env, memClass, std::move(buffer));
@@ -255,9 +250,8 @@ JNIEXPORT void JNICALL Java_org_zelk_examples_DeviceSession_readBuffer(JNIEnv* e
     const cl_int status = clEnqueueReadBuffer(handleOf<cl_command_queue>(env, queueObject),
         handleOf<cl_mem>(env, bufferObject), CL_TRUE, 0, host.size() * sizeof(jfloat), host.data(), 0, nullptr,
         nullptr);
-    if (status != CL_SUCCESS)
+    if (!succeeded(env, "clEnqueueReadBuffer", status))
     {
-        throwOpenCLFailure(env, "clEnqueueReadBuffer", status);
         return;
     }
     env->SetFloatArrayRegion(destination, 0, length, host.data());
@@ -266,10 +260,7 @@ JNIEXPORT void JNICALL Java_org_zelk_examples_DeviceSession_readBuffer(JNIEnv* e
 JNIEXPORT void JNICALL Java_org_zelk_examples_DeviceSession_finish(JNIEnv* env, jclass, jobject queueObject)
 {
     const cl_int status = clFinish(handleOf<cl_command_queue>(env, queueObject));
-    if (status != CL_SUCCESS)
-    {
-        throwOpenCLFailure(env, "clFinish", status);
-    }
+    succeeded(env, "clFinish", status);
 }
 
 JNIEXPORT void JNICALL Java_org_zelk_examples_DeviceSession_awaitEvent(JNIEnv* env, jclass, jobject eventObject)
@@ -282,13 +273,9 @@ JNIEXPORT void JNICALL Java_org_zelk_examples_DeviceSession_awaitEvent(JNIEnv* e
     const cl_int waitStatus = clWaitForEvents(1, &event);
     clearHandle(env, eventObject);
     const cl_int releaseStatus = clReleaseEvent(event);
-    if (waitStatus != CL_SUCCESS)
+    if (succeeded(env, "clWaitForEvents", waitStatus))
     {
-        throwOpenCLFailure(env, "clWaitForEvents", waitStatus);
-    }
-    else if (releaseStatus != CL_SUCCESS)
-    {
-        throwOpenCLFailure(env, "clReleaseEvent", releaseStatus);
+        succeeded(env, "clReleaseEvent", releaseStatus);
     }
 }
 
