@@ -27,7 +27,7 @@ struct CallerResult
 };
 
 // Each caller has its own queue and buffers; C = alpha * A * B with A and B all ones gives alpha * kSize.
-void callRepeatedly(int caller, CallerResult& result)
+void callRepeatedly(int caller, int calls, CallerResult& result)
 {
     AttachedThread attached;
     JNIEnv* env = attached.env();
@@ -46,7 +46,7 @@ void callRepeatedly(int caller, CallerResult& result)
     jobject event = newHandleObject(env, "org/zelk/cl_event", 0);
     jmethodID dgemm = env->GetStaticMethodID(clblastClass(), "CLBlastDgemmNative", routineNamed("CLBlastDgemm").javaSignature().c_str());
 
-    for (int call = 0; call < kCallsPerCaller; ++call)
+    for (int call = 0; call < calls; ++call)
     {
         const double alpha = caller * 100 + call;
         const jint called = env->CallStaticIntMethod(clblastClass(), dgemm, 102, 111, 111, kSize, kSize, kSize, alpha,
@@ -66,6 +66,12 @@ void callRepeatedly(int caller, CallerResult& result)
 
 TEST(Concurrency, ThreadsCallAtOnceWhileTheLogLevelChanges)
 {
+    // CLBlast 1.5.3 can crash inside its tuning-database set-up when several threads make the
+    // first call of a routine at once, so the first call is made alone.
+    CallerResult warmUp;
+    std::thread(callRepeatedly, 0, 1, std::ref(warmUp)).join();
+    ASSERT_EQ(warmUp.failedCalls + warmUp.wrongResults, 0);
+
     std::vector<CallerResult> results(kCallers);
     std::atomic<bool> calling{true};
     StdoutCapture capture;
@@ -81,7 +87,7 @@ TEST(Concurrency, ThreadsCallAtOnceWhileTheLogLevelChanges)
     std::vector<std::thread> callers;
     for (int caller = 0; caller < kCallers; ++caller)
     {
-        callers.emplace_back(callRepeatedly, caller, std::ref(results[caller]));
+        callers.emplace_back(callRepeatedly, caller, kCallsPerCaller, std::ref(results[caller]));
     }
     for (std::thread& caller : callers) caller.join();
     calling = false;
