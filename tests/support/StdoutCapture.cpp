@@ -45,6 +45,10 @@ std::string StdoutCapture::finish()
     close(captureFile_);
     captureFile_ = -1;
 
-    EXPECT_EQ(text.find("in native method"), std::string::npos) << "-Xcheck:jni reported:\n" << text;
+    // What -Xcheck:jni writes to standard output would otherwise be swallowed with the capture.
+    for (const char* report : {"in native method", "WARNING: JNI", "Calling other JNI functions in the scope of"})
+    {
+        EXPECT_EQ(text.find(report), std::string::npos) << "-Xcheck:jni reported:\n" << text;
+    }
     return text;
 }
