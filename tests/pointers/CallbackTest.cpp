@@ -170,7 +170,8 @@ enum class AttachState
 };
 
 // Runs finishCallback at the end of a callback on a native thread attached for it, and tells
-// whether the thread was still attached afterwards (detaching it then).
+// whether the thread was still attached afterwards (detaching it then). HotSpot hands the exception
+// pending at a detach to the thread's uncaught-exception handler, which prints it on standard error.
 AttachState finishCallbackOnAttachedThread(bool callbackThrew, std::string& pendingAfterwards)
 {
     AttachState state = AttachState::Attached;
