@@ -3,6 +3,9 @@
 
 #include <jni.h>
 
+#include <cstddef>
+#include <cstdint>
+
 extern jfieldID NativePointerObject_nativePointer;
 extern jfieldID NativePointerObject_buffer;
 extern jfieldID NativePointerObject_pointers;
@@ -11,6 +14,59 @@ extern jfieldID NativePointerObject_byteOffset;
 extern jclass Pointer_Class;
 extern jmethodID Pointer_Constructor;
 
+// The buffer classes, by which the byte size of a buffer's memory is known.
+extern jclass ByteBuffer_Class;
+extern jclass CharBuffer_Class;
+extern jclass ShortBuffer_Class;
+extern jclass IntBuffer_Class;
+extern jclass LongBuffer_Class;
+extern jclass FloatBuffer_Class;
+extern jclass DoubleBuffer_Class;
+
 jint initPointerUtils(JNIEnv* env);
+
+enum PointerMemoryKind : int32_t
+{
+    NativeAddress = 0,
+    PointerArray = 1,
+    DirectBuffer = 2,
+    BufferArray = 3,
+    BufferArrayCopy = 4
+};
+
+// The host memory of an org.zelk.Pointer while native code uses it. Records of the two buffer-array
+// kinds hold the virtual machine's critical access to their array until releasePointerData: in
+// between, the caller makes no JNI call.
+struct PointerData
+{
+    static constexpr std::size_t unknownSize = SIZE_MAX;
+
+    jobject javaPointer = nullptr;
+    jarray arrayRef = nullptr;
+    void* hostStart = nullptr;
+    void* hostAddress = nullptr;
+    int32_t memoryKind = NativeAddress;
+    // PointerArray only: one record per element, null for a null element.
+    PointerData** elementData = nullptr;
+    // The bytes the caller gave from hostStart on: unknownSize for a raw native address, whose extent
+    // nobody knows, 0 when there is no memory.
+    std::size_t hostSize = 0;
+};
+
+// Null with a Java exception pending when it fails; what it made is freed then.
+PointerData* initPointerData(JNIEnv* env, jobject pointerObject);
+
+// Writes the addresses of a pointer array back into Java, ends critical accesses (a copied array in
+// the given mode, its elements in mode 0) and frees the record. False with a Java exception pending
+// leaves the record to be released again.
+bool releasePointerData(JNIEnv* env, PointerData*& pointerData, int mode);
+
+// How many bytes the caller gave at hostAddress: unknownSize for a raw native address, 0 when
+// hostAddress lies outside the memory.
+std::size_t bytesAtHostAddress(const PointerData& pointerData);
+
+bool createPointerObject(JNIEnv* env, jobjectArray pointers, int index, void* address);
+
+void setNativePointer(JNIEnv* env, jobject object, jlong value);
 
 #endif

@@ -18,6 +18,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* jvm, void*)
     {
         return -1;
     }
+    globalJvm = jvm;
     Logger::log(LOG_TRACE, "Initializing Quarvelin\n");
     if (initJNIUtils(env) == -1 || initCLJNIUtils(env) == -1 || initPointerUtils(env) == -1)
     {

@@ -209,7 +209,7 @@ TEST(ClassArgument, IsNotRead)
     jclass unrelated = env->FindClass("java/lang/String");
     for (jclass classArgument : {static_cast<jclass>(nullptr), unrelated})
     {
-        setNativePointer(env, eventOf(routine, arguments), EVENT_SENTINEL);
+        setNativePointerField(env, eventOf(routine, arguments), EVENT_SENTINEL);
         StdoutCapture capture;
         jint status = 0;
         PendingException thrown;

@@ -376,7 +376,7 @@ public:
             throw std::logic_error("the Java event object still holds the sentinel");
         }
         const cl_event event = javaEventHandle();
-        if (javaEvent_ != nullptr) setNativePointer(env_, javaEvent_, 0);
+        if (javaEvent_ != nullptr) setNativePointerField(env_, javaEvent_, 0);
         waitAndRelease(event);
     }
 

@@ -139,7 +139,7 @@ jobject newHandleObject(JNIEnv* env, const char* className, jlong nativePointer)
     jobject object = env->NewObject(cls, constructor);
     env->DeleteLocalRef(cls);
     expectNoPendingException(env, className);
-    setNativePointer(env, object, nativePointer);
+    setNativePointerField(env, object, nativePointer);
     return object;
 }
 
@@ -148,7 +148,7 @@ jlong nativePointerOf(JNIEnv* env, jobject object)
     return env->GetLongField(object, nativePointerField(env));
 }
 
-void setNativePointer(JNIEnv* env, jobject object, jlong value)
+void setNativePointerField(JNIEnv* env, jobject object, jlong value)
 {
     env->SetLongField(object, nativePointerField(env), value);
 }

@@ -34,7 +34,7 @@ Handle handleFromBits(jlong bits)
     return reinterpret_cast<Handle>(static_cast<intptr_t>(bits));
 }
 jlong nativePointerOf(JNIEnv* env, jobject object);
-void setNativePointer(JNIEnv* env, jobject object, jlong value);
+void setNativePointerField(JNIEnv* env, jobject object, jlong value);
 
 jfloatArray newFloatArray(JNIEnv* env, const std::vector<jfloat>& values);
 jdoubleArray newDoubleArray(JNIEnv* env, const std::vector<jdouble>& values);
