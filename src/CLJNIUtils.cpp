@@ -261,8 +261,7 @@ void getCl_image_desc(JNIEnv* env, jobject imageDesc, cl_image_desc& desc)
     jobject buffer = env->GetObjectField(imageDesc, cl_image_desc_buffer);
     if (buffer != nullptr)
     {
-        desc.buffer = reinterpret_cast<cl_mem>(
-            static_cast<std::uintptr_t>(env->GetLongField(buffer, NativePointerObject_nativePointer)));
+        desc.buffer = nativePointerAs<cl_mem>(env, buffer);
         env->DeleteLocalRef(buffer);
     }
 }
@@ -298,10 +297,9 @@ Entry* createHandleList(JNIEnv* env, jobjectArray array, cl_uint count, const Ha
         return nullptr;
     }
     // Allocated before the length is compared: a count that cannot be had is reported as such.
-    std::unique_ptr<Entry[]> list(new (std::nothrow) Entry[count]);
+    std::unique_ptr<Entry[]> list(allocateArray<Entry>(env, count, messages.outOfMemory));
     if (!list)
     {
-        ThrowByName(env, "java/lang/OutOfMemoryError", messages.outOfMemory);
         return nullptr;
     }
     if (static_cast<cl_uint>(env->GetArrayLength(array)) < count)
@@ -309,21 +307,14 @@ Entry* createHandleList(JNIEnv* env, jobjectArray array, cl_uint count, const Ha
         ThrowByName(env, "java/lang/ArrayIndexOutOfBoundsException", messages.tooShort);
         return nullptr;
     }
-    for (cl_uint index = 0; index < count; ++index)
+    const bool filled = forEachElement(env, array, static_cast<jsize>(count), messages.nullElement,
+        [&](jsize index, jobject element) {
+            list[index] = nativePointerAs<Entry>(env, element);
+            return true;
+        });
+    if (!filled)
     {
-        jobject element = env->GetObjectArrayElement(array, static_cast<jsize>(index));
-        if (env->ExceptionCheck())
-        {
-            return nullptr;
-        }
-        if (element == nullptr)
-        {
-            ThrowByName(env, "java/lang/NullPointerException", messages.nullElement);
-            return nullptr;
-        }
-        list[index] = reinterpret_cast<Entry>(
-            static_cast<std::uintptr_t>(env->GetLongField(element, NativePointerObject_nativePointer)));
-        env->DeleteLocalRef(element);
+        return nullptr;
     }
     return list.release();
 }

@@ -10,64 +10,11 @@
 
 namespace
 {
-template <typename Handle>
-Handle handleOf(JNIEnv* env, jobject object)
-{
-    return reinterpret_cast<Handle>(static_cast<intptr_t>(env->GetLongField(object, NativePointerObject_nativePointer)));
-}
-
-template <typename Handle>
-void storeHandle(JNIEnv* env, jobject object, Handle handle)
-{
-    env->SetLongField(object, NativePointerObject_nativePointer, static_cast<jlong>(reinterpret_cast<intptr_t>(handle)));
-}
-
 template <typename Element>
 void freeArray(Element*& array)
 {
     delete[] array;
     array = nullptr;
-}
-
-// Each element is a new local reference; it is dropped as soon as its handle has moved, so that
-// arrays of any length fit in the caller's local frame.
-class ArrayElement
-{
-public:
-    ArrayElement(JNIEnv* env, jobjectArray array, jsize index) : env_(env), element_(env->GetObjectArrayElement(array, index)) {}
-    ~ArrayElement()
-    {
-        if (element_ != nullptr)
-        {
-            env_->DeleteLocalRef(element_);
-        }
-    }
-    ArrayElement(const ArrayElement&) = delete;
-    ArrayElement& operator=(const ArrayElement&) = delete;
-    jobject get() const { return element_; }
-
-private:
-    JNIEnv* env_;
-    jobject element_;
-};
-
-// An element of a handle-array conversion that is fetched with an exception pending, or is null,
-// frees the native array and gives false with an exception pending.
-template <typename Handle>
-bool usableElement(JNIEnv* env, const ArrayElement& element, Handle*& handles)
-{
-    if (env->ExceptionCheck())
-    {
-        freeArray(handles);
-        return false;
-    }
-    if (element.get() == nullptr)
-    {
-        freeArray(handles);
-        ThrowByName(env, "java/lang/NullPointerException", "Array contains 'null' elements");
-        return false;
-    }
-    return true;
 }
 
 // The four region accessors differ only in element type; one table of them serves both precisions.
@@ -145,7 +92,7 @@ bool initNativeGenericNativePointerObject(JNIEnv* env, jobject& input, Handle& o
     }
     if (fill)
     {
-        output = handleOf<Handle>(env, input);
+        output = nativePointerAs<Handle>(env, input);
     }
     return true;
 }
@@ -166,7 +113,7 @@ bool initNativeGenericNativePointerObjectPointer(JNIEnv* env, jobject& input, Ha
     }
     if (fill)
     {
-        *output = handleOf<Handle>(env, input);
+        *output = nativePointerAs<Handle>(env, input);
     }
     return true;
 }
@@ -176,7 +123,7 @@ bool releaseNativeGenericNativePointerObjectPointer(JNIEnv* env, Handle*& input,
 {
     if (writeBack && input != nullptr && output != nullptr)
     {
-        storeHandle(env, output, *input);
+        storeNativePointer(env, output, *input);
     }
     delete input;
     input = nullptr;
@@ -188,7 +135,7 @@ bool releaseNativeGenericNativePointerObject(JNIEnv* env, Handle& input, jobject
 {
     if (writeBack && input != nullptr && output != nullptr)
     {
-        storeHandle(env, output, input);
+        storeNativePointer(env, output, input);
     }
     // The handle keeps its OpenCL reference: it is neither taken nor given back here.
     input = nullptr;
@@ -207,7 +154,7 @@ jobject create(JNIEnv* env, Handle& handle, jclass cls, jmethodID constructor)
     {
         return nullptr;
     }
-    storeHandle(env, object, handle);
+    storeNativePointer(env, object, handle);
     return object;
 }
 
@@ -229,16 +176,15 @@ bool initNativeGenericNativePointerObjectArray(JNIEnv* env, jobjectArray input, 
     {
         return true;
     }
-    for (jsize index = 0; index < length; ++index)
+    const bool filled = forEachElement(env, input, length, "Array contains 'null' elements", [&](jsize index, jobject element) {
+        output[index] = nativePointerAs<Handle>(env, element);
+        return true;
+    });
+    if (!filled)
     {
-        const ArrayElement element(env, input, index);
-        if (!usableElement(env, element, output))
-        {
-            return false;
-        }
-        output[index] = handleOf<Handle>(env, element.get());
+        freeArray(output);
     }
-    return true;
+    return filled;
 }
 
 template <typename Handle>
@@ -256,15 +202,15 @@ bool releaseNativeGenericNativePointerObjectArray(JNIEnv* env, Handle*& input, j
     }
     if (writeBack)
     {
-        const jsize length = env->GetArrayLength(output);
-        for (jsize index = 0; index < length; ++index)
+        const bool written = forEachElement(env, output, env->GetArrayLength(output), "Array contains 'null' elements",
+            [&](jsize index, jobject element) {
+                storeNativePointer(env, element, input[index]);
+                return true;
+            });
+        if (!written)
         {
-            const ArrayElement element(env, output, index);
-            if (!usableElement(env, element, input))
-            {
-                return false;
-            }
-            storeHandle(env, element.get(), input[index]);
+            freeArray(input);
+            return false;
         }
     }
     freeArray(input);

@@ -3,6 +3,8 @@
 
 #include <jni.h>
 
+#include "JNIUtils.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -24,6 +26,48 @@ extern jclass FloatBuffer_Class;
 extern jclass DoubleBuffer_Class;
 
 jint initPointerUtils(JNIEnv* env);
+
+// A handle or an address travels in a Java object's nativePointer as its bits.
+template <typename Handle>
+Handle nativePointerAs(JNIEnv* env, jobject object)
+{
+    return reinterpret_cast<Handle>(static_cast<std::intptr_t>(env->GetLongField(object, NativePointerObject_nativePointer)));
+}
+
+template <typename Handle>
+void storeNativePointer(JNIEnv* env, jobject object, Handle handle)
+{
+    env->SetLongField(object, NativePointerObject_nativePointer, static_cast<jlong>(reinterpret_cast<std::intptr_t>(handle)));
+}
+
+// Visits the first `count` elements of a Java object array in order. Each element is a local
+// reference dropped after its visit, so arrays of any length fit in the caller's local frame.
+// Gives false when a fetch leaves an exception pending, when an element is null (then with a
+// NullPointerException carrying `nullElementMessage`) or when a visit gives false.
+template <typename Visit>
+bool forEachElement(JNIEnv* env, jobjectArray array, jsize count, const char* nullElementMessage, Visit visit)
+{
+    for (jsize index = 0; index < count; ++index)
+    {
+        jobject element = env->GetObjectArrayElement(array, index);
+        if (env->ExceptionCheck())
+        {
+            return false;
+        }
+        if (element == nullptr)
+        {
+            ThrowByName(env, "java/lang/NullPointerException", nullElementMessage);
+            return false;
+        }
+        const bool visited = visit(index, element);
+        env->DeleteLocalRef(element);
+        if (!visited)
+        {
+            return false;
+        }
+    }
+    return true;
+}
 
 enum PointerMemoryKind : int32_t
 {
