@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quarvelin needs on Debian 12; skips what is already there.
+# Packages named as arguments are installed as well.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config openjdk-17-jdk-headless libgtest-dev
           libclblast-dev ocl-icd-opencl-dev pocl-opencl-icd)
+packages+=("$@")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 
 // Levels are plain signed integers: Java may set any value, and only the comparison matters.
 enum LogLevel : int32_t
@@ -16,7 +17,12 @@ enum LogLevel : int32_t
     LOG_DEBUGTRACE = 6
 };
 
-#if defined(__GNUC__)
+// MinGW's "printf" archetype is msvcrt's; its libstdc++ makes the C++ stdio MinGW's own C99 printf,
+// which __MINGW_PRINTF_FORMAT names.
+#if defined(__MINGW_PRINTF_FORMAT)
+#define QUARVELIN_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(__MINGW_PRINTF_FORMAT, formatIndex, firstArgument)))
+#elif defined(__GNUC__)
 #define QUARVELIN_PRINTF_FORMAT(formatIndex, firstArgument) __attribute__((format(printf, formatIndex, firstArgument)))
 #else
 #define QUARVELIN_PRINTF_FORMAT(formatIndex, firstArgument)

@@ -44,8 +44,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgemmNative(JNIEnv* en
     jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSgemm,
-        "Executing CLBlastSgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSgemm,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -55,8 +55,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgemmNative(JNIEnv* en
     jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDgemm,
-        "Executing CLBlastDgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDgemm,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -66,8 +66,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgemmNative(JNIEnv* en
     jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta,
     jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCgemm,
-        "Executing CLBlastCgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCgemm,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -77,8 +77,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgemmNative(JNIEnv* en
     jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta,
     jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZgemm,
-        "Executing CLBlastZgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZgemm,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -88,8 +88,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsymmNative(JNIEnv* en
     jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsymm,
-        "Executing CLBlastSsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSsymm,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -99,8 +99,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsymmNative(JNIEnv* en
     jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsymm,
-        "Executing CLBlastDsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDsymm,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -110,8 +110,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsymmNative(JNIEnv* en
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCsymm,
-        "Executing CLBlastCsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCsymm,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -121,8 +121,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsymmNative(JNIEnv* en
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZsymm,
-        "Executing CLBlastZsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZsymm,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -132,8 +132,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChemmNative(JNIEnv* en
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastChemm,
-        "Executing CLBlastChemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastChemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastChemm,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -143,8 +143,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhemmNative(JNIEnv* en
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZhemm,
-        "Executing CLBlastZhemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZhemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZhemm,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -156,8 +156,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotgNative(JNIEnv* en
     jlong sa_offset, jobject sb_buffer, jlong sb_offset, jobject sc_buffer, jlong sc_offset,
     jobject ss_buffer, jlong ss_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSrotg,
-        "Executing CLBlastSrotg(sa_buffer=%p, sa_offset=%ld, sb_buffer=%p, sb_offset=%ld, sc_buffer=%p, sc_offset=%ld, ss_buffer=%p, ss_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSrotg(sa_buffer=%p, sa_offset=%ld, sb_buffer=%p, sb_offset=%ld, sc_buffer=%p, sc_offset=%ld, ss_buffer=%p, ss_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSrotg,
         sa_buffer, sa_offset, sb_buffer, sb_offset, sc_buffer, sc_offset, ss_buffer, ss_offset, queue, event);
 }
 
@@ -165,8 +165,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotgNative(JNIEnv* en
     jlong sa_offset, jobject sb_buffer, jlong sb_offset, jobject sc_buffer, jlong sc_offset,
     jobject ss_buffer, jlong ss_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDrotg,
-        "Executing CLBlastDrotg(sa_buffer=%p, sa_offset=%ld, sb_buffer=%p, sb_offset=%ld, sc_buffer=%p, sc_offset=%ld, ss_buffer=%p, ss_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDrotg(sa_buffer=%p, sa_offset=%ld, sb_buffer=%p, sb_offset=%ld, sc_buffer=%p, sc_offset=%ld, ss_buffer=%p, ss_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDrotg,
         sa_buffer, sa_offset, sb_buffer, sb_offset, sc_buffer, sc_offset, ss_buffer, ss_offset, queue, event);
 }
 
@@ -175,8 +175,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotmgNative(JNIEnv* e
     jlong sx1_offset, jobject sy1_buffer, jlong sy1_offset, jobject sparam_buffer, jlong sparam_offset,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSrotmg,
-        "Executing CLBlastSrotmg(sd1_buffer=%p, sd1_offset=%ld, sd2_buffer=%p, sd2_offset=%ld, sx1_buffer=%p, sx1_offset=%ld, sy1_buffer=%p, sy1_offset=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSrotmg(sd1_buffer=%p, sd1_offset=%ld, sd2_buffer=%p, sd2_offset=%ld, sx1_buffer=%p, sx1_offset=%ld, sy1_buffer=%p, sy1_offset=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSrotmg,
         sd1_buffer, sd1_offset, sd2_buffer, sd2_offset, sx1_buffer, sx1_offset, sy1_buffer, sy1_offset,
         sparam_buffer, sparam_offset, queue, event);
 }
@@ -186,8 +186,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotmgNative(JNIEnv* e
     jlong sx1_offset, jobject sy1_buffer, jlong sy1_offset, jobject sparam_buffer, jlong sparam_offset,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDrotmg,
-        "Executing CLBlastDrotmg(sd1_buffer=%p, sd1_offset=%ld, sd2_buffer=%p, sd2_offset=%ld, sx1_buffer=%p, sx1_offset=%ld, sy1_buffer=%p, sy1_offset=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDrotmg(sd1_buffer=%p, sd1_offset=%ld, sd2_buffer=%p, sd2_offset=%ld, sx1_buffer=%p, sx1_offset=%ld, sy1_buffer=%p, sy1_offset=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDrotmg,
         sd1_buffer, sd1_offset, sd2_buffer, sd2_offset, sx1_buffer, sx1_offset, sy1_buffer, sy1_offset,
         sparam_buffer, sparam_offset, queue, event);
 }
@@ -196,8 +196,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotNative(JNIEnv* env
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc, jfloat cos,
     jfloat sin, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSrot,
-        "Executing CLBlastSrot(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, cos=%f, sin=%f, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSrot(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, cos=%f, sin=%f, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSrot,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, cos, sin, queue, event);
 }
 
@@ -205,8 +205,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotNative(JNIEnv* env
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc, jdouble cos,
     jdouble sin, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDrot,
-        "Executing CLBlastDrot(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, cos=%lf, sin=%lf, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDrot(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, cos=%lf, sin=%lf, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDrot,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, cos, sin, queue, event);
 }
 
@@ -214,8 +214,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotmNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject sparam_buffer, jlong sparam_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSrotm,
-        "Executing CLBlastSrotm(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSrotm(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSrotm,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, sparam_buffer, sparam_offset, queue, event);
 }
 
@@ -223,8 +223,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotmNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject sparam_buffer, jlong sparam_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDrotm,
-        "Executing CLBlastDrotm(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDrotm(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDrotm,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, sparam_buffer, sparam_offset, queue, event);
 }
 
@@ -235,8 +235,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSswapNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSswap,
-        "Executing CLBlastSswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSswap,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -244,8 +244,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDswapNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDswap,
-        "Executing CLBlastDswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDswap,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -253,8 +253,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCswapNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCswap,
-        "Executing CLBlastCswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCswap,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -262,40 +262,40 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZswapNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZswap,
-        "Executing CLBlastZswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZswap,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSscalNative(JNIEnv* env, jclass, jlong n,
     jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSscal,
-        "Executing CLBlastSscal(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSscal(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSscal,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDscalNative(JNIEnv* env, jclass, jlong n,
     jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDscal,
-        "Executing CLBlastDscal(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDscal(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDscal,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCscalNative(JNIEnv* env, jclass, jlong n,
     jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCscal,
-        "Executing CLBlastCscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCscal,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZscalNative(JNIEnv* env, jclass, jlong n,
     jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZscal,
-        "Executing CLBlastZscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZscal,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -303,8 +303,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScopyNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastScopy,
-        "Executing CLBlastScopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastScopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastScopy,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -312,8 +312,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDcopyNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDcopy,
-        "Executing CLBlastDcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDcopy,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -321,8 +321,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCcopyNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCcopy,
-        "Executing CLBlastCcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCcopy,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -330,8 +330,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZcopyNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZcopy,
-        "Executing CLBlastZcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZcopy,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -339,8 +339,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSaxpyNative(JNIEnv* en
     jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSaxpy,
-        "Executing CLBlastSaxpy(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSaxpy(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSaxpy,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -348,8 +348,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDaxpyNative(JNIEnv* en
     jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDaxpy,
-        "Executing CLBlastDaxpy(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDaxpy(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDaxpy,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -357,8 +357,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCaxpyNative(JNIEnv* en
     jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCaxpy,
-        "Executing CLBlastCaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCaxpy,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -366,8 +366,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZaxpyNative(JNIEnv* en
     jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZaxpy,
-        "Executing CLBlastZaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZaxpy,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -378,8 +378,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSdotNative(JNIEnv* env
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSdot,
-        "Executing CLBlastSdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSdot,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -387,8 +387,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDdotNative(JNIEnv* env
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDdot,
-        "Executing CLBlastDdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDdot,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -396,8 +396,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCdotuNative(JNIEnv* en
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCdotu,
-        "Executing CLBlastCdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCdotu,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -405,8 +405,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotuNative(JNIEnv* en
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZdotu,
-        "Executing CLBlastZdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZdotu,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -414,8 +414,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCdotcNative(JNIEnv* en
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCdotc,
-        "Executing CLBlastCdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCdotc,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -423,8 +423,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotcNative(JNIEnv* en
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZdotc,
-        "Executing CLBlastZdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZdotc,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -435,8 +435,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSnrm2Native(JNIEnv* en
     jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastSnrm2,
-        "Executing CLBlastSnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSnrm2,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -444,8 +444,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDnrm2Native(JNIEnv* en
     jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDnrm2,
-        "Executing CLBlastDnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDnrm2,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -453,8 +453,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScnrm2Native(JNIEnv* e
     jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastScnrm2,
-        "Executing CLBlastScnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastScnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastScnrm2,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -462,8 +462,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDznrm2Native(JNIEnv* e
     jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDznrm2,
-        "Executing CLBlastDznrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDznrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDznrm2,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -471,8 +471,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSasumNative(JNIEnv* en
     jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastSasum,
-        "Executing CLBlastSasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSasum,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -480,8 +480,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDasumNative(JNIEnv* en
     jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDasum,
-        "Executing CLBlastDasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDasum,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -489,8 +489,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScasumNative(JNIEnv* e
     jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastScasum,
-        "Executing CLBlastScasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastScasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastScasum,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -498,8 +498,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDzasumNative(JNIEnv* e
     jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDzasum,
-        "Executing CLBlastDzasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDzasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDzasum,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -507,8 +507,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsumNative(JNIEnv* env
     jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastSsum,
-        "Executing CLBlastSsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSsum,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -516,8 +516,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsumNative(JNIEnv* env
     jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDsum,
-        "Executing CLBlastDsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDsum,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -525,8 +525,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScsumNative(JNIEnv* en
     jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastScsum,
-        "Executing CLBlastScsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastScsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastScsum,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -534,8 +534,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDzsumNative(JNIEnv* en
     jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDzsum,
-        "Executing CLBlastDzsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDzsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDzsum,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -543,8 +543,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSamaxNative(JNIEnv* e
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiSamax,
-        "Executing CLBlastiSamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiSamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiSamax,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -552,8 +552,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDamaxNative(JNIEnv* e
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiDamax,
-        "Executing CLBlastiDamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiDamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiDamax,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -561,8 +561,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCamaxNative(JNIEnv* e
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiCamax,
-        "Executing CLBlastiCamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiCamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiCamax,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -570,8 +570,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZamaxNative(JNIEnv* e
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiZamax,
-        "Executing CLBlastiZamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiZamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiZamax,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -579,8 +579,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSmaxNative(JNIEnv* en
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiSmax,
-        "Executing CLBlastiSmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiSmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiSmax,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -588,8 +588,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDmaxNative(JNIEnv* en
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiDmax,
-        "Executing CLBlastiDmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiDmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiDmax,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -597,8 +597,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCmaxNative(JNIEnv* en
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiCmax,
-        "Executing CLBlastiCmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiCmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiCmax,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -606,8 +606,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZmaxNative(JNIEnv* en
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiZmax,
-        "Executing CLBlastiZmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiZmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiZmax,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -615,8 +615,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSminNative(JNIEnv* en
     jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiSmin,
-        "Executing CLBlastiSmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiSmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiSmin,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -624,8 +624,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDminNative(JNIEnv* en
     jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiDmin,
-        "Executing CLBlastiDmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiDmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiDmin,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -633,8 +633,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCminNative(JNIEnv* en
     jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiCmin,
-        "Executing CLBlastiCmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiCmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiCmin,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -642,8 +642,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZminNative(JNIEnv* en
     jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiZmin,
-        "Executing CLBlastiZmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastiZmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastiZmin,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -655,8 +655,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgemvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSgemv,
-        "Executing CLBlastSgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSgemv,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -666,8 +666,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgemvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDgemv,
-        "Executing CLBlastDgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDgemv,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -677,8 +677,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgemvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCgemv,
-        "Executing CLBlastCgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCgemv,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -688,8 +688,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgemvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZgemv,
-        "Executing CLBlastZgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZgemv,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -699,8 +699,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSgbmv,
-        "Executing CLBlastSgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSgbmv,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -710,8 +710,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDgbmv,
-        "Executing CLBlastDgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDgbmv,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -721,8 +721,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgbmvNative(JNIEnv* en
     jlong a_offset, jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jfloatArray beta,
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCgbmv,
-        "Executing CLBlastCgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCgbmv,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -732,8 +732,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgbmvNative(JNIEnv* en
     jlong a_offset, jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta,
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZgbmv,
-        "Executing CLBlastZgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZgbmv,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -743,8 +743,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChemvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastChemv,
-        "Executing CLBlastChemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastChemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastChemv,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -754,8 +754,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhemvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZhemv,
-        "Executing CLBlastZhemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZhemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZhemv,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -765,8 +765,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChbmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastChbmv,
-        "Executing CLBlastChbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastChbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastChbmv,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -776,8 +776,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhbmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZhbmv,
-        "Executing CLBlastZhbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZhbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZhbmv,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -787,8 +787,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChpmvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastChpmv,
-        "Executing CLBlastChpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastChpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastChpmv,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -798,8 +798,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhpmvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZhpmv,
-        "Executing CLBlastZhpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZhpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZhpmv,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -809,8 +809,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsymvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastSsymv,
-        "Executing CLBlastSsymv(layout=%d, triangle=%d, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSsymv(layout=%d, triangle=%d, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSsymv,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -820,8 +820,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsymvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDsymv,
-        "Executing CLBlastDsymv(layout=%d, triangle=%d, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDsymv(layout=%d, triangle=%d, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDsymv,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -831,8 +831,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsbmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsbmv,
-        "Executing CLBlastSsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSsbmv,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -842,8 +842,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsbmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsbmv,
-        "Executing CLBlastDsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDsbmv,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -853,8 +853,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSspmvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastSspmv,
-        "Executing CLBlastSspmv(layout=%d, triangle=%d, n=%ld, alpha=%f, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSspmv(layout=%d, triangle=%d, n=%ld, alpha=%f, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSspmv,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -864,8 +864,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspmvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDspmv,
-        "Executing CLBlastDspmv(layout=%d, triangle=%d, n=%ld, alpha=%lf, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDspmv(layout=%d, triangle=%d, n=%ld, alpha=%lf, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDspmv,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -877,8 +877,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastStrmv,
-        "Executing CLBlastStrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastStrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastStrmv,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -887,8 +887,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDtrmv,
-        "Executing CLBlastDtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDtrmv,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -897,8 +897,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCtrmv,
-        "Executing CLBlastCtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCtrmv,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -907,8 +907,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZtrmv,
-        "Executing CLBlastZtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZtrmv,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -917,8 +917,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStbmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastStbmv,
-        "Executing CLBlastStbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastStbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastStbmv,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -927,8 +927,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtbmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDtbmv,
-        "Executing CLBlastDtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDtbmv,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -937,8 +937,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtbmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCtbmv,
-        "Executing CLBlastCtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCtbmv,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -947,8 +947,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtbmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZtbmv,
-        "Executing CLBlastZtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZtbmv,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -957,8 +957,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStpmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastStpmv,
-        "Executing CLBlastStpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastStpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastStpmv,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -967,8 +967,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtpmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDtpmv,
-        "Executing CLBlastDtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDtpmv,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -977,8 +977,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtpmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCtpmv,
-        "Executing CLBlastCtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCtpmv,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -987,8 +987,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtpmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZtpmv,
-        "Executing CLBlastZtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZtpmv,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -997,8 +997,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastStrsv,
-        "Executing CLBlastStrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastStrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastStrsv,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1007,8 +1007,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDtrsv,
-        "Executing CLBlastDtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDtrsv,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1017,8 +1017,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCtrsv,
-        "Executing CLBlastCtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCtrsv,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1027,8 +1027,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZtrsv,
-        "Executing CLBlastZtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZtrsv,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1037,8 +1037,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStbsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastStbsv,
-        "Executing CLBlastStbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastStbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastStbsv,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1047,8 +1047,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtbsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDtbsv,
-        "Executing CLBlastDtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDtbsv,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1057,8 +1057,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtbsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCtbsv,
-        "Executing CLBlastCtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCtbsv,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1067,8 +1067,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtbsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZtbsv,
-        "Executing CLBlastZtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZtbsv,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1077,8 +1077,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStpsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastStpsv,
-        "Executing CLBlastStpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastStpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastStpsv,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1087,8 +1087,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtpsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDtpsv,
-        "Executing CLBlastDtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDtpsv,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1097,8 +1097,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtpsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCtpsv,
-        "Executing CLBlastCtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCtpsv,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1107,8 +1107,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtpsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZtpsv,
-        "Executing CLBlastZtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZtpsv,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1120,8 +1120,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgerNative(JNIEnv* env
     jlong m, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSger,
-        "Executing CLBlastSger(layout=%d, m=%ld, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSger(layout=%d, m=%ld, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSger,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1130,8 +1130,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgerNative(JNIEnv* env
     jlong m, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDger,
-        "Executing CLBlastDger(layout=%d, m=%ld, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDger(layout=%d, m=%ld, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDger,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1140,8 +1140,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgeruNative(JNIEnv* en
     jlong m, jlong n, jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCgeru,
-        "Executing CLBlastCgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCgeru,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1150,8 +1150,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgeruNative(JNIEnv* en
     jlong m, jlong n, jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZgeru,
-        "Executing CLBlastZgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZgeru,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1160,8 +1160,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgercNative(JNIEnv* en
     jlong m, jlong n, jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCgerc,
-        "Executing CLBlastCgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCgerc,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1170,8 +1170,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgercNative(JNIEnv* en
     jlong m, jlong n, jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZgerc,
-        "Executing CLBlastZgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZgerc,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1180,8 +1180,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCherNative(JNIEnv* env
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCher,
-        "Executing CLBlastCher(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCher(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCher,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1189,8 +1189,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZherNative(JNIEnv* env
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZher,
-        "Executing CLBlastZher(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZher(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZher,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1198,8 +1198,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChprNative(JNIEnv* env
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
     jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastChpr,
-        "Executing CLBlastChpr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastChpr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastChpr,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1207,8 +1207,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhprNative(JNIEnv* env
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
     jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZhpr,
-        "Executing CLBlastZhpr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZhpr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZhpr,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1217,8 +1217,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCher2Native(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCher2,
-        "Executing CLBlastCher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCher2,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1228,8 +1228,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2Native(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZher2,
-        "Executing CLBlastZher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZher2,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1239,8 +1239,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChpr2Native(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastChpr2,
-        "Executing CLBlastChpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastChpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastChpr2,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1250,8 +1250,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhpr2Native(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastZhpr2,
-        "Executing CLBlastZhpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZhpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZhpr2,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1260,8 +1260,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyrNative(JNIEnv* env
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsyr,
-        "Executing CLBlastSsyr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSsyr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSsyr,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1269,8 +1269,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyrNative(JNIEnv* env
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsyr,
-        "Executing CLBlastDsyr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDsyr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDsyr,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1278,8 +1278,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsprNative(JNIEnv* env
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
     jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSspr,
-        "Executing CLBlastSspr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSspr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSspr,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1287,8 +1287,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsprNative(JNIEnv* env
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
     jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDspr,
-        "Executing CLBlastDspr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDspr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDspr,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1296,8 +1296,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyr2Native(JNIEnv* en
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsyr2,
-        "Executing CLBlastSsyr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSsyr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSsyr2,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1306,8 +1306,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyr2Native(JNIEnv* en
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsyr2,
-        "Executing CLBlastDsyr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDsyr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDsyr2,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1316,8 +1316,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSspr2Native(JNIEnv* en
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSspr2,
-        "Executing CLBlastSspr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSspr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSspr2,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1326,8 +1326,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspr2Native(JNIEnv* en
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDspr2,
-        "Executing CLBlastDspr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDspr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDspr2,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1339,8 +1339,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyrkNative(JNIEnv* en
     jint triangle, jint a_transpose, jlong n, jlong k, jfloat alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsyrk,
-        "Executing CLBlastSsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSsyrk,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1349,8 +1349,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyrkNative(JNIEnv* en
     jint triangle, jint a_transpose, jlong n, jlong k, jdouble alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsyrk,
-        "Executing CLBlastDsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDsyrk,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1359,8 +1359,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyrkNative(JNIEnv* en
     jint triangle, jint a_transpose, jlong n, jlong k, jfloatArray alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jfloatArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCsyrk,
-        "Executing CLBlastCsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCsyrk,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1369,8 +1369,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyrkNative(JNIEnv* en
     jint triangle, jint a_transpose, jlong n, jlong k, jdoubleArray alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jdoubleArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZsyrk,
-        "Executing CLBlastZsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZsyrk,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1379,8 +1379,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCherkNative(JNIEnv* en
     jint triangle, jint a_transpose, jlong n, jlong k, jfloat alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCherk,
-        "Executing CLBlastCherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCherk,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1389,8 +1389,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZherkNative(JNIEnv* en
     jint triangle, jint a_transpose, jlong n, jlong k, jdouble alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZherk,
-        "Executing CLBlastZherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZherk,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1400,8 +1400,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyr2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer, jlong c_offset,
     jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsyr2k,
-        "Executing CLBlastSsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSsyr2k,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1411,8 +1411,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyr2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer, jlong c_offset,
     jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsyr2k,
-        "Executing CLBlastDsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDsyr2k,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1422,8 +1422,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyr2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCsyr2k,
-        "Executing CLBlastCsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCsyr2k,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1433,8 +1433,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyr2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZsyr2k,
-        "Executing CLBlastZsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZsyr2k,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1444,8 +1444,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCher2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer, jlong c_offset,
     jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCher2k,
-        "Executing CLBlastCher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCher2k,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1455,8 +1455,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer, jlong c_offset,
     jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZher2k,
-        "Executing CLBlastZher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZher2k,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1469,8 +1469,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrmmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastStrmm,
-        "Executing CLBlastStrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastStrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastStrmm,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1480,8 +1480,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrmmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDtrmm,
-        "Executing CLBlastDtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDtrmm,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1491,8 +1491,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrmmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastCtrmm,
-        "Executing CLBlastCtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCtrmm,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1502,8 +1502,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrmmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastZtrmm,
-        "Executing CLBlastZtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZtrmm,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1513,8 +1513,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrsmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastStrsm,
-        "Executing CLBlastStrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastStrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastStrsm,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1524,8 +1524,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrsmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDtrsm,
-        "Executing CLBlastDtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDtrsm,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1535,8 +1535,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrsmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastCtrsm,
-        "Executing CLBlastCtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastCtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastCtrsm,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1546,8 +1546,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastZtrsm,
-        "Executing CLBlastZtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZtrsm,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1559,8 +1559,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSomatcopyNative(JNIEnv
     jint a_transpose, jlong m, jlong n, jfloat alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSomatcopy,
-        "Executing CLBlastSomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastSomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastSomatcopy,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 
@@ -1568,8 +1568,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDomatcopyNative(JNIEnv
     jint a_transpose, jlong m, jlong n, jdouble alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDomatcopy,
-        "Executing CLBlastDomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastDomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastDomatcopy,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 
@@ -1577,8 +1577,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastComatcopyNative(JNIEnv
     jint a_transpose, jlong m, jlong n, jfloatArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastComatcopy,
-        "Executing CLBlastComatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastComatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastComatcopy,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 
@@ -1586,8 +1586,8 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZomatcopyNative(JNIEnv
     jint a_transpose, jlong m, jlong n, jdoubleArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZomatcopy,
-        "Executing CLBlastZomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
+    static constexpr char format[] = "Executing CLBlastZomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
+    return callRoutine<format>(env, CLBlastZomatcopy,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 
@@ -1596,13 +1596,13 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZomatcopyNative(JNIEnv
 
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastClearCacheNative(JNIEnv* env, jclass)
 {
-    return callRoutine(env, CLBlastClearCache,
-        "Executing CLBlastClearCache()\n");
+    static constexpr char format[] = "Executing CLBlastClearCache()\n";
+    return callRoutine<format>(env, CLBlastClearCache);
 }
 
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastFillCacheNative(JNIEnv* env, jclass, jobject device)
 {
-    return callRoutine(env, CLBlastFillCache,
-        "Executing CLBlastFillCache(device=%p)\n",
+    static constexpr char format[] = "Executing CLBlastFillCache(device=%p)\n";
+    return callRoutine<format>(env, CLBlastFillCache,
         device);
 }

@@ -19,6 +19,7 @@
 
 #include "ConversionsCL.h"
 #include "JNIUtils.h"
+#include "LogFormat.h"
 #include "Logger.h"
 
 constexpr jint BINDING_FAILURE_STATUS = -32786;
@@ -107,6 +108,9 @@ template <> struct ArgumentFor<jdoubleArray, cl_double2> { using type = ComplexA
 template <typename Java, typename Native>
 using Argument = typename ArgumentFor<Java, Native>::type;
 
+// Where long is narrower than jlong, sizes print with "%lld" in place of "%ld".
+constexpr bool longHoldsJlong = sizeof(long) >= sizeof(jlong);
+
 // What printf receives for each Java argument: sizes as 64-bit integers, floats widened,
 // references as the Java reference itself.
 inline int printable(jint value) { return value; }
@@ -115,8 +119,7 @@ inline double printable(jdouble value) { return value; }
 inline const void* printable(jobject reference) { return reference; }
 inline auto printable(jlong value)
 {
-    using Wide = std::conditional_t<(sizeof(long) >= sizeof(jlong)), long, long long>;
-    return static_cast<Wide>(value);
+    return static_cast<std::conditional_t<longHoldsJlong, long, long long>>(value);
 }
 
 // The format names every parameter ("Executing CLBlastSgemm(layout=%d, a_transpose=%d, ...)\n"),
@@ -135,17 +138,6 @@ inline std::string nullParameterMessage(const std::string& format, size_t parame
         + format.substr(nameStart, listStart - nameStart);
 }
 
-// Where long is narrower than jlong, sizes need the platform's 64-bit conversion to print in full.
-inline std::string widenedSizeConversions(const char* format)
-{
-    std::string widened(format);
-    for (size_t at = widened.find("%ld"); at != std::string::npos; at = widened.find("%ld", at + 4))
-    {
-        widened.insert(at + 1, "l");
-    }
-    return widened;
-}
-
 template <typename Arguments, size_t... Index>
 int firstNullReference(const Arguments& arguments, std::index_sequence<Index...>)
 {
@@ -155,9 +147,10 @@ int firstNullReference(const Arguments& arguments, std::index_sequence<Index...>
     return found;
 }
 
-template <typename... NativeParameters, typename... JavaArguments>
-jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routine)(NativeParameters...), const char* format,
-                 JavaArguments... javaArguments)
+// The format is a template argument so that the compiler checks it against the printed arguments,
+// also after the rewrite for a narrow long.
+template <const char* format, typename... NativeParameters, typename... JavaArguments>
+jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routine)(NativeParameters...), JavaArguments... javaArguments)
 {
     static_assert(sizeof...(NativeParameters) == sizeof...(JavaArguments),
                   "one Java argument per CLBlast parameter");
@@ -171,27 +164,14 @@ jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routine)(NativeParameters...),
         return BINDING_FAILURE_STATUS;
     }
 
-    // Each entry point's format is a literal beside its arguments; the tests compare every line.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
-#endif
-    if constexpr (sizeof(long) < sizeof(jlong))
-    {
-        // Widening the format is work, so it waits for the level test.
-        if (Logger::isEnabled(LOG_TRACE))
-        {
-            Logger::log(LOG_TRACE, widenedSizeConversions(format).c_str(), printable(javaArguments)...);
-        }
-    }
-    else
+    if constexpr (longHoldsJlong)
     {
         Logger::log(LOG_TRACE, format, printable(javaArguments)...);
     }
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+    else
+    {
+        Logger::log(LOG_TRACE, LongLongFormat<format>::text, printable(javaArguments)...);
+    }
 
     const bool converted = std::apply([env](auto&... argument) { return (argument.convert(env) && ...); }, arguments);
     if (!converted)

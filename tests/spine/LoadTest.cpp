@@ -69,3 +69,38 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(CLASSES_WITHOUT_EVENT_CONSTRUCTOR) + ":" QUARVELIN_JAR, 3,
                  "Failed to access method '<init>'\n"}));
 }
+
+// The Java side loads each platform's deliverable by name; Java reports x86-64 as amd64 on Linux and
+// Windows and as x86_64 on macOS.
+TEST(LibraryName, IsTheDeliverableOfThePlatform)
+{
+    struct PlatformCase
+    {
+        const char* osName;
+        const char* osArch;
+        const char* libraryName;
+    };
+    const PlatformCase cases[] = {
+        {"Linux", "amd64", "Quarvelin_0_10_0-linux-x86_64"},
+        {"Windows 10", "amd64", "Quarvelin_0_10_0-windows-x86_64"},
+        {"Windows Server 2022", "amd64", "Quarvelin_0_10_0-windows-x86_64"},
+        {"Mac OS X", "x86_64", "Quarvelin_0_10_0-apple-x86_64"},
+        {"Linux", "aarch64", "Quarvelin_0_10_0-linux-aarch64"},
+    };
+    JNIEnv* env = testEnv();
+    const jmethodID libraryName = env->GetStaticMethodID(
+        clblastClass(), "libraryName", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    ASSERT_NE(libraryName, nullptr);
+    for (const PlatformCase& platform : cases)
+    {
+        SCOPED_TRACE(std::string(platform.osName) + " " + platform.osArch);
+        LocalFrame frame(env);
+        auto name = static_cast<jstring>(env->CallStaticObjectMethod(
+            clblastClass(), libraryName, env->NewStringUTF(platform.osName), env->NewStringUTF(platform.osArch)));
+        expectNoPendingException(env, "libraryName");
+        ASSERT_NE(name, nullptr);
+        const char* characters = env->GetStringUTFChars(name, nullptr);
+        EXPECT_STREQ(characters, platform.libraryName);
+        env->ReleaseStringUTFChars(name, characters);
+    }
+}

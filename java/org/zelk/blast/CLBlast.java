@@ -20,7 +20,8 @@ public final class CLBlast
     public static final int BINDING_FAILURE_STATUS = -32786;
 
     /** The library's base name on this platform, as {@link System#loadLibrary} takes it. */
-    public static final String LIBRARY_NAME = libraryName();
+    public static final String LIBRARY_NAME =
+        libraryName(System.getProperty("os.name"), System.getProperty("os.arch"));
 
     static
     {
@@ -31,11 +32,13 @@ public final class CLBlast
     {
     }
 
-    private static String libraryName()
+    // The deliverable for the platform that the os.name and os.arch properties name.
+    static String libraryName(String osName, String osArch)
     {
-        String os = System.getProperty("os.name").toLowerCase(java.util.Locale.ROOT);
+        String os = osName.toLowerCase(java.util.Locale.ROOT);
         String platform = os.startsWith("windows") ? "windows" : os.startsWith("mac") ? "apple" : "linux";
-        return "Quarvelin_0_10_0-" + platform + "-x86_64";
+        String machine = osArch.equals("amd64") || osArch.equals("x86_64") ? "x86_64" : osArch;
+        return "Quarvelin_0_10_0-" + platform + "-" + machine;
     }
 
     /**

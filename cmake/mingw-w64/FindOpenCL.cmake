@@ -1,0 +1,11 @@
+# OpenCL for the Windows cross build: headers only, since the library calls no OpenCL function.
+include(${CMAKE_CURRENT_LIST_DIR}/StandInHeaders.cmake)
+quarvelin_stage_host_header(/usr/include/CL)
+set(OpenCL_INCLUDE_DIRS ${QUARVELIN_STAND_IN_INCLUDE_DIR})
+set(OpenCL_LIBRARIES "")
+if(NOT TARGET OpenCL::OpenCL)
+    add_library(OpenCL::OpenCL INTERFACE IMPORTED)
+    set_target_properties(OpenCL::OpenCL PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${OpenCL_INCLUDE_DIRS})
+endif()
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(OpenCL REQUIRED_VARS OpenCL_INCLUDE_DIRS)
