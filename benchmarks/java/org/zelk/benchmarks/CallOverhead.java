@@ -45,9 +45,9 @@ final class CallOverhead
     private static final double[] ALPHA = {1.0, 0.0};
     private static final double[] BETA = {0.0, 0.0};
 
-    private static final int CALLS_PER_BATCH = 100_000;
-    private static final int WARM_UP_ROUNDS = 10;
-    private static final int ROUNDS = 41;
+    private static final int CALLS_PER_BATCH = 10_000;
+    private static final int WARM_UP_ROUNDS = 100;
+    private static final int ROUNDS = 301;
 
     private CallOverhead()
     {
