@@ -31,11 +31,13 @@ bool complexScalarArrayTooShort(JNIEnv* env);
 template <typename Handle>
 QUARVELIN_ALWAYS_INLINE Handle handleOf(JNIEnv* env, jobject object)
 {
-    return reinterpret_cast<Handle>(static_cast<intptr_t>(env->GetLongField(object, NativePointerObject_nativePointer)));
+    const jlong value = env->GetLongField(object, NativePointerObject_nativePointer);
+    return reinterpret_cast<Handle>(static_cast<intptr_t>(value));
 }
 
 template <typename Handle>
-QUARVELIN_ALWAYS_INLINE bool initNativeGenericNativePointerObject(JNIEnv* env, jobject& input, Handle& output, bool fill)
+QUARVELIN_ALWAYS_INLINE bool initNativeGenericNativePointerObject(JNIEnv* env, jobject& input, Handle& output,
+                                                                   bool fill)
 {
     if (input == nullptr)
     {
@@ -50,7 +52,8 @@ QUARVELIN_ALWAYS_INLINE bool initNativeGenericNativePointerObject(JNIEnv* env, j
 }
 
 template <typename Handle>
-QUARVELIN_ALWAYS_INLINE bool initNativeGenericNativePointerObjectPointer(JNIEnv* env, jobject& input, Handle*& output, bool fill)
+QUARVELIN_ALWAYS_INLINE bool initNativeGenericNativePointerObjectPointer(JNIEnv* env, jobject& input, Handle*& output,
+                                                                          bool fill)
 {
     if (input == nullptr)
     {
@@ -70,11 +73,13 @@ QUARVELIN_ALWAYS_INLINE bool initNativeGenericNativePointerObjectPointer(JNIEnv*
 }
 
 template <typename Handle>
-QUARVELIN_ALWAYS_INLINE bool releaseNativeGenericNativePointerObjectPointer(JNIEnv* env, Handle*& input, jobject& output, bool writeBack)
+QUARVELIN_ALWAYS_INLINE bool releaseNativeGenericNativePointerObjectPointer(JNIEnv* env, Handle*& input,
+                                                                             jobject& output, bool writeBack)
 {
     if (writeBack && input != nullptr && output != nullptr)
     {
-        env->SetLongField(output, NativePointerObject_nativePointer, static_cast<jlong>(reinterpret_cast<intptr_t>(*input)));
+        const jlong value = static_cast<jlong>(reinterpret_cast<intptr_t>(*input));
+        env->SetLongField(output, NativePointerObject_nativePointer, value);
     }
     delete input;
     input = nullptr;
@@ -155,7 +160,8 @@ QUARVELIN_ALWAYS_INLINE bool initNativeComplex(JNIEnv* env, JavaArray input, Com
 }
 
 template <typename Complex, typename JavaArray>
-QUARVELIN_ALWAYS_INLINE bool releaseNativeComplex(JNIEnv* env, Complex& input, JavaArray output, bool writeBack)
+QUARVELIN_ALWAYS_INLINE bool releaseNativeComplex(JNIEnv* env, Complex& input, JavaArray output,
+                                                   bool writeBack)
 {
     if (!writeBack)
     {

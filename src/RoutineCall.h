@@ -71,7 +71,10 @@ struct HolderArgument
     QUARVELIN_ALWAYS_INLINE bool isNull() const { return isFilledFromJava && java == nullptr; }
     QUARVELIN_ALWAYS_INLINE bool convert(JNIEnv* env) { return initNative(env, java, holder, isFilledFromJava); }
     QUARVELIN_ALWAYS_INLINE Handle* native(jobject) const { return holder; }
-    QUARVELIN_ALWAYS_INLINE bool release(JNIEnv* env) { return releaseNative(env, holder, java, !isFilledFromJava); }
+    QUARVELIN_ALWAYS_INLINE bool release(JNIEnv* env)
+    {
+        return releaseNative(env, holder, java, !isFilledFromJava);
+    }
 };
 
 // Complex scalars: read from the first two array elements, passed by value, written back.
