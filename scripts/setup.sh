@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config openjdk-17-jdk-headless libgtest-dev
           libclblast-dev ocl-icd-opencl-dev pocl-opencl-icd)
+# Packages named as arguments come on top (scripts/benchmark.sh names JNA).
+packages+=("$@")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -1,6 +1,7 @@
 package org.zelk.benchmarks;
 
 import java.io.IOException;
+import java.lang.management.ManagementFactory;
 import java.nio.file.Files;
 import java.nio.file.Path;
 
@@ -41,11 +42,12 @@ public final class BindingBenchmark
     private static void callCost() throws IOException
     {
         System.out.println("1. The cost of one call, CLBlast replaced by a stand-in that returns 0 at once");
+        printMachine();
         String standIn = System.getProperty(STAND_IN_PROPERTY);
         String provider = NativeBaselines.clblastSgemmProvider();
         if (standIn == null || !Files.isSameFile(Path.of(standIn), Path.of(provider)))
         {
-            System.out.println("  CLBlastSgemm is " + provider + ", not the stand-in: run with the stand-in first in "
+            System.out.println("CLBlastSgemm is " + provider + ", not the stand-in: run with the stand-in first in "
                 + "LD_PRELOAD and its file in -D" + STAND_IN_PROPERTY + " (the run_benchmark target does).");
             return;
         }
@@ -58,6 +60,7 @@ public final class BindingBenchmark
         CLBlast.setLogLevelNative(1);
         System.out.println();
         System.out.println("2. End to end on the device: Java through Quarvelin against a direct C call");
+        printMachine();
         try (DeviceSession session = DeviceSession.openDefault())
         {
             DeviceThroughput.run(session);
@@ -65,6 +68,15 @@ public final class BindingBenchmark
         System.out.println();
         System.out.println("3. Load time of the library");
         LoadTime.run();
+    }
+
+    // Other work on the machine widens every spread; the load says how much there was.
+    private static void printMachine()
+    {
+        System.out.printf("Machine: %d processors, load average %.2f at the start; %s %s%n",
+            Runtime.getRuntime().availableProcessors(),
+            ManagementFactory.getOperatingSystemMXBean().getSystemLoadAverage(), System.getProperty("java.vm.name"),
+            System.getProperty("java.vm.version"));
     }
 
     // JNA is optional: without it on the class path its rows are left out.
@@ -77,11 +89,12 @@ public final class BindingBenchmark
         }
         catch (ClassNotFoundException | NoClassDefFoundError missing)
         {
-            System.out.println("  JNA: not on the class path (install libjna-java and build again); its rows are left out");
+            System.out.println(
+                "JNA: not on the class path (install libjna-java and build again); its rows are left out");
         }
         catch (ReflectiveOperationException | LinkageError failed)
         {
-            System.out.println("  JNA: could not be set up (" + failed + "); its rows are left out");
+            System.out.println("JNA: could not be set up (" + failed + "); its rows are left out");
         }
         return null;
     }

@@ -61,11 +61,13 @@ final class CallOverhead
         {
             System.out.println("JNA: " + foreign.description());
         }
-        compare("CLBlastSgemmNative, 19 arguments", ways(CallOverhead::sgemmFloor, CallOverhead::sgemmMinimal,
-            CallOverhead::sgemmQuarvelin, foreign, ForeignCalls::sgemm, CallOverhead::sgemmDirect));
-        compare("CLBlastSaxpyNative, 10 arguments", ways(CallOverhead::saxpyFloor, CallOverhead::saxpyMinimal,
-            CallOverhead::saxpyQuarvelin, foreign, ForeignCalls::saxpy, CallOverhead::saxpyDirect));
-        compare("CLBlastZgemmNative, 19 arguments, two complex scalars", ways(CallOverhead::zgemmFloor,
+        compare("CLBlastSgemmNative, 19 arguments", true, ways(CallOverhead::sgemmFloor,
+            CallOverhead::sgemmMinimal, CallOverhead::sgemmQuarvelin, foreign, ForeignCalls::sgemm,
+            CallOverhead::sgemmDirect));
+        compare("CLBlastSaxpyNative, 10 arguments", false, ways(CallOverhead::saxpyFloor,
+            CallOverhead::saxpyMinimal, CallOverhead::saxpyQuarvelin, foreign, ForeignCalls::saxpy,
+            CallOverhead::saxpyDirect));
+        compare("CLBlastZgemmNative, 19 arguments, two complex scalars", false, ways(CallOverhead::zgemmFloor,
             CallOverhead::zgemmMinimal, CallOverhead::zgemmQuarvelin, foreign, ForeignCalls::zgemm,
             CallOverhead::zgemmDirect));
     }
@@ -102,7 +104,11 @@ final class CallOverhead
         return ways;
     }
 
-    private static void compare(String title, Map<Way, RoundRobin.Batch> ways)
+    /**
+     * Times the ways in turns and prints them. The targets against the JNI floor and JNA were set for the
+     * gemm-shaped call of real scalars; {@code gemmTargets} prints them beside its ratios.
+     */
+    private static void compare(String title, boolean gemmTargets, Map<Way, RoundRobin.Batch> ways)
     {
         Map<Way, double[]> nanos = RoundRobin.run(ways, CALLS_PER_BATCH, WARM_UP_ROUNDS, ROUNDS);
         System.out.println();
@@ -122,12 +128,12 @@ final class CallOverhead
             + "  (target: at most 1.10)");
         System.out.println("  Quarvelin / empty JNI method:        "
             + RoundRobin.Spread.ofRatios(quarvelin, nanos.get(Way.JNI_FLOOR)).format("%.2f")
-            + "  (target: at most about 3.2)");
+            + (gemmTargets ? "  (target: at most about 3.2)" : ""));
         if (nanos.containsKey(Way.JNA))
         {
             System.out.println("  JNA direct mapping / Quarvelin:      "
                 + RoundRobin.Spread.ofRatios(nanos.get(Way.JNA), quarvelin).format("%.2f")
-                + "  (target: at least 8)");
+                + (gemmTargets ? "  (target: at least 8)" : ""));
         }
         System.out.println("  log level 1 / log level 0:           "
             + RoundRobin.Spread.ofRatios(quarvelin, nanos.get(Way.QUARVELIN_LEVEL_0)).format("%.3f")

@@ -47,7 +47,8 @@ final class LoadTime
             FRESH_MACHINES, RoundRobin.Spread.of(firstLoads).format("%.2f"));
 
         Path library = libraryFile();
-        long[] runs = library == null ? null : NativeBaselines.timeOnLoad(library.toString(), ON_LOAD_WARM_UPS + ON_LOAD_RUNS);
+        long[] runs = library == null ? null
+            : NativeBaselines.timeOnLoad(library.toString(), ON_LOAD_WARM_UPS + ON_LOAD_RUNS);
         if (runs == null)
         {
             System.out.println("  JNI_OnLoad alone: not measured (library not found, or JNI_OnLoad refused)");
