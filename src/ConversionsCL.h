@@ -60,8 +60,12 @@ QUARVELIN_ALWAYS_INLINE bool initNativeGenericNativePointerObjectPointer(JNIEnv*
         output = nullptr;
         return true;
     }
-    output = new (std::nothrow) Handle(nullptr);
-    if (output == nullptr)
+    // The throwing new, caught: the nothrow form would add a call to every holder.
+    try
+    {
+        output = new Handle(nullptr);
+    }
+    catch (const std::bad_alloc&)
     {
         return holderAllocationFailed(env);
     }
