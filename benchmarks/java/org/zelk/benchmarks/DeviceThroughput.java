@@ -23,9 +23,9 @@ final class DeviceThroughput
     private static final int NO_TRANSPOSE = 111;
     private static final int[] GEMM_SIZES = {64, 256, 512, 1024};
     private static final int[] AXPY_SIZES = {1 << 12, 1 << 16, 1 << 20, 1 << 23};
-    private static final long BATCH_NANOS = 80_000_000L;
-    private static final int WARM_UP_ROUNDS = 2;
-    private static final int ROUNDS = 41;
+    private static final long BATCH_NANOS = 10_000_000L;
+    private static final int WARM_UP_ROUNDS = 10;
+    private static final int ROUNDS = 301;
 
     private DeviceThroughput()
     {
