@@ -39,13 +39,13 @@ public final class BindingBenchmark
         }
     }
 
-    private static void callCost() throws IOException
+    private static void callCost()
     {
         System.out.println("1. The cost of one call, CLBlast replaced by a stand-in that returns 0 at once");
         printMachine();
         String standIn = System.getProperty(STAND_IN_PROPERTY);
         String provider = NativeBaselines.clblastSgemmProvider();
-        if (standIn == null || !Files.isSameFile(Path.of(standIn), Path.of(provider)))
+        if (standIn == null || !sameFile(standIn, provider))
         {
             System.out.println("CLBlastSgemm is " + provider + ", not the stand-in: run with the stand-in first in "
                 + "LD_PRELOAD and its file in -D" + STAND_IN_PROPERTY + " (the run_benchmark target does).");
@@ -68,6 +68,18 @@ public final class BindingBenchmark
         System.out.println();
         System.out.println("3. Load time of the library");
         LoadTime.run();
+    }
+
+    private static boolean sameFile(String first, String second)
+    {
+        try
+        {
+            return Files.isSameFile(Path.of(first), Path.of(second));
+        }
+        catch (IOException missing)
+        {
+            return false;
+        }
     }
 
     // Other work on the machine widens every spread; the load says how much there was.
