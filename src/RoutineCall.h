@@ -1,7 +1,9 @@
 #ifndef QUARVELIN_ROUTINECALL_H
 #define QUARVELIN_ROUTINECALL_H
 
-// The one road of every routine entry point: check, log, convert, call, release, return.
+// The one road of every routine entry point: check, log, convert, call, release, return. It is forced
+// inline into each entry point, conversions included, so that the arguments go from the JNI call to
+// CLBlast's without a second copy.
 // An entry point names its CLBlast function, its log format and its Java arguments; the pairing of
 // each Java argument type with the C parameter type at the same position picks the conversion, and
 // a pairing that has no Argument specialisation does not compile.
@@ -24,18 +26,17 @@
 
 constexpr jint BINDING_FAILURE_STATUS = -32786;
 
-// Values that CLBlast takes as they came: enumerations, sizes and real scalars.
+// Values that CLBlast takes as they came: enumerations, sizes and real scalars. The value is not
+// copied in: native() takes it from the entry point's own argument, which saves a copy per value.
 template <typename Java, typename Native>
 struct PlainArgument
 {
-    Java java;
+    PlainArgument(Java) {}
 
-    PlainArgument(Java value) : java(value) {}
-
-    bool isNull() const { return false; }
-    bool convert(JNIEnv*) { return true; }
-    Native native() const { return static_cast<Native>(java); }
-    bool release(JNIEnv*) { return true; }
+    QUARVELIN_ALWAYS_INLINE bool isNull() const { return false; }
+    QUARVELIN_ALWAYS_INLINE bool convert(JNIEnv*) { return true; }
+    QUARVELIN_ALWAYS_INLINE Native native(Java java) const { return static_cast<Native>(java); }
+    QUARVELIN_ALWAYS_INLINE bool release(JNIEnv*) { return true; }
 };
 
 // Buffers and the device: the handle read from the Java object; nothing to release.
@@ -47,10 +48,10 @@ struct HandleArgument
 
     HandleArgument(jobject object) : java(object) {}
 
-    bool isNull() const { return java == nullptr; }
-    bool convert(JNIEnv* env) { return initNative(env, java, handle, true); }
-    Handle native() const { return handle; }
-    bool release(JNIEnv*) { return true; }
+    QUARVELIN_ALWAYS_INLINE bool isNull() const { return java == nullptr; }
+    QUARVELIN_ALWAYS_INLINE bool convert(JNIEnv* env) { return initNative(env, java, handle, true); }
+    QUARVELIN_ALWAYS_INLINE Handle native(jobject) const { return handle; }
+    QUARVELIN_ALWAYS_INLINE bool release(JNIEnv*) { return true; }
 };
 
 // The queue and the event reach CLBlast through one-slot holders. The queue holder is filled from
@@ -68,10 +69,13 @@ struct HolderArgument
     ~HolderArgument() { delete holder; }
 
     // The event may be null: CLBlast then gets no event pointer.
-    bool isNull() const { return isFilledFromJava && java == nullptr; }
-    bool convert(JNIEnv* env) { return initNative(env, java, holder, isFilledFromJava); }
-    Handle* native() const { return holder; }
-    bool release(JNIEnv* env) { return releaseNative(env, holder, java, !isFilledFromJava); }
+    QUARVELIN_ALWAYS_INLINE bool isNull() const { return isFilledFromJava && java == nullptr; }
+    QUARVELIN_ALWAYS_INLINE bool convert(JNIEnv* env) { return initNative(env, java, holder, isFilledFromJava); }
+    QUARVELIN_ALWAYS_INLINE Handle* native(jobject) const { return holder; }
+    QUARVELIN_ALWAYS_INLINE bool release(JNIEnv* env)
+    {
+        return releaseNative(env, holder, java, !isFilledFromJava);
+    }
 };
 
 // Complex scalars: read from the first two array elements, passed by value, written back.
@@ -83,10 +87,10 @@ struct ComplexArgument
 
     ComplexArgument(JavaArray array) : java(array) {}
 
-    bool isNull() const { return java == nullptr; }
-    bool convert(JNIEnv* env) { return initNative(env, java, value, true); }
-    Complex native() const { return value; }
-    bool release(JNIEnv* env) { return releaseNative(env, value, java, true); }
+    QUARVELIN_ALWAYS_INLINE bool isNull() const { return java == nullptr; }
+    QUARVELIN_ALWAYS_INLINE bool convert(JNIEnv* env) { return initNative(env, java, value, true); }
+    QUARVELIN_ALWAYS_INLINE Complex native(JavaArray) const { return value; }
+    QUARVELIN_ALWAYS_INLINE bool release(JNIEnv* env) { return releaseNative(env, value, java, true); }
 };
 
 // The conversion that each pairing of a Java argument type with a CLBlast parameter type takes;
@@ -150,7 +154,8 @@ int firstNullReference(const Arguments& arguments, std::index_sequence<Index...>
 // The format is a template argument so that the compiler checks it against the printed arguments,
 // also after the rewrite for a narrow long.
 template <const char* format, typename... NativeParameters, typename... JavaArguments>
-jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routine)(NativeParameters...), JavaArguments... javaArguments)
+QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routine)(NativeParameters...),
+                                         JavaArguments... javaArguments)
 {
     static_assert(sizeof...(NativeParameters) == sizeof...(JavaArguments),
                   "one Java argument per CLBlast parameter");
@@ -164,13 +169,18 @@ jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routine)(NativeParameters...),
         return BINDING_FAILURE_STATUS;
     }
 
-    if constexpr (longHoldsJlong)
+    // The level test stays here, inline: below the trace level the line costs one comparison and no
+    // call that would pass every argument on.
+    if (Logger::isEnabled(LOG_TRACE))
     {
-        Logger::log(LOG_TRACE, format, printable(javaArguments)...);
-    }
-    else
-    {
-        Logger::log(LOG_TRACE, LongLongFormat<format>::text, printable(javaArguments)...);
+        if constexpr (longHoldsJlong)
+        {
+            Logger::log(LOG_TRACE, format, printable(javaArguments)...);
+        }
+        else
+        {
+            Logger::log(LOG_TRACE, LongLongFormat<format>::text, printable(javaArguments)...);
+        }
     }
 
     const bool converted = std::apply([env](auto&... argument) { return (argument.convert(env) && ...); }, arguments);
@@ -180,7 +190,7 @@ jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routine)(NativeParameters...),
     }
 
     const CLBlastStatusCode status =
-        std::apply([routine](const auto&... argument) { return routine(argument.native()...); }, arguments);
+        std::apply([&](const auto&... argument) { return routine(argument.native(javaArguments)...); }, arguments);
 
     const bool released = std::apply([env](auto&... argument) { return (argument.release(env) && ...); }, arguments);
     if (!released)

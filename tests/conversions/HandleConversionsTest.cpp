@@ -378,3 +378,23 @@ TYPED_TEST(HandleArray, LongArraysFitInASmallLocalFrame)
 
     EXPECT_EQ(nativePointersOf(env, array).back(), SECOND_HANDLE);
 }
+
+// The one-slot holders of the routine calls: a queue or event object selects a holder, not an array.
+template <typename Handle>
+class HandleHolder : public testing::Test
+{
+};
+TYPED_TEST_SUITE(HandleHolder, ArrayHandles);
+
+TYPED_TEST(HandleHolder, FailedAllocationThrowsOutOfMemoryAndHoldsNothing)
+{
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    jobject object = newHandle<TypeParam>(env, FIRST_HANDLE);
+    TypeParam* holder = nullptr;
+
+    expectOutOfMemory(env, "Out of memory during holder creation", [&] { return initNative(env, object, holder, true); });
+
+    EXPECT_EQ(holder, nullptr);
+    EXPECT_EQ(nativePointerOf(env, object), FIRST_HANDLE);
+}

@@ -1,5 +1,6 @@
 #include "AllocationFailure.h"
 
+#include <cstdlib>
 #include <new>
 
 namespace
@@ -15,26 +16,34 @@ struct FailurePlan
 
 thread_local FailurePlan plan;
 
-template <void* (*allocateOrThrow)(std::size_t)>
-void* allocate(std::size_t size) noexcept
+bool allocationFails() noexcept
 {
-    if (plan.armed)
+    if (!plan.armed)
     {
-        const std::size_t index = plan.seen++;
-        if (index == plan.failingIndex || (plan.failLater && index > plan.failingIndex))
-        {
-            plan.failed = true;
-            return nullptr;
-        }
+        return false;
     }
-    try
+    const std::size_t index = plan.seen++;
+    if (index == plan.failingIndex || (plan.failLater && index > plan.failingIndex))
     {
-        return allocateOrThrow(size);
+        plan.failed = true;
+        return true;
     }
-    catch (const std::bad_alloc&)
+    return false;
+}
+
+void* allocateOrNull(std::size_t size) noexcept
+{
+    return allocationFails() ? nullptr : std::malloc(size == 0 ? 1 : size);
+}
+
+void* allocateOrThrow(std::size_t size)
+{
+    void* memory = allocateOrNull(size);
+    if (memory == nullptr)
     {
-        return nullptr;
+        throw std::bad_alloc();
     }
+    return memory;
 }
 }
 
@@ -58,14 +67,15 @@ bool AllocationFailure::failed() const
     return plan.failed;
 }
 
-// Only the nothrow forms are replaced. They take their memory from the throwing forms, so the
-// standard deletes stay the right match (also for AddressSanitizer's pairing checks).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate<static_cast<void* (*)(std::size_t)>(&::operator new)>(size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate<static_cast<void* (*)(std::size_t)>(&::operator new[])>(size);
-}
+// The whole family is replaced, deletes included, so that every allocation and its release meet
+// in malloc and free (also for AddressSanitizer's pairing checks).
+void* operator new(std::size_t size) { return allocateOrThrow(size); }
+void* operator new[](std::size_t size) { return allocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }

@@ -3,11 +3,11 @@
 
 #include <cstddef>
 
-// The test executables that link the library's code replace the nothrow forms of operator new
-// and new[]: while an AllocationFailure lives, the nothrow allocation number `failingIndex`
-// (counted from 0) made on this thread returns null, and every later one too when `failLater`.
-// The library allocates what it may fail to get with the nothrow forms, so this reaches every
-// out-of-memory path without exhausting the machine.
+// The test executables that link the library's code replace the global operator new and new[]:
+// while an AllocationFailure lives, allocation number `failingIndex` (counted from 0) made on this
+// thread fails (null from the nothrow forms, std::bad_alloc from the others), and every later one
+// too when `failLater`. This reaches every out-of-memory path of the library without exhausting
+// the machine.
 class AllocationFailure
 {
 public:
