@@ -44,7 +44,7 @@ TEST(LongLongFormat, WidensEveryLongConversionAndNothingElse)
     for (const FormatCase& formatCase : cases)
     {
         SCOPED_TRACE(formatCase.format);
-        const auto rewritten = withLongLongConversions<32>(formatCase.format);
+        const auto rewritten = withLongLongConversions<64>(formatCase.format);
         EXPECT_STREQ(rewritten.data(), formatCase.rewritten);
         EXPECT_EQ(longLongFormatSize(formatCase.format), std::strlen(formatCase.rewritten) + 1);
     }
