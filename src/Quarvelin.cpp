@@ -10,6 +10,7 @@
 #include "Logger.h"
 #include "PointerUtils.h"
 #include "RoutineCall.h"
+#include "SizeChecks.h"
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* jvm, void*)
 {
@@ -38,12 +39,59 @@ JNIEXPORT void JNICALL Java_org_zelk_blast_CLBlast_setLogLevelNative(JNIEnv*, jc
 
 // Matrix-matrix multiplies: gemm, symm, hemm
 
+// Where CLBlast's matrix-matrix routines expect each matrix's leading dimension to run: along
+// k or m for A, n or k for B, and n or m for C.
+inline bool rotated(CLBlastLayout layout, CLBlastTranspose transpose)
+{
+    return (layout == CLBlastLayoutColMajor && transpose != CLBlastTransposeNo)
+        || (layout == CLBlastLayoutRowMajor && transpose == CLBlastTransposeNo);
+}
+
+struct MatrixMatrix
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose,
+        CLBlastTranspose b_transpose, size_t m, size_t n, size_t k, Scalar, cl_mem, size_t a_offset, size_t a_ld,
+        cl_mem, size_t b_offset, size_t b_ld, Scalar, cl_mem, size_t c_offset, size_t c_ld, cl_command_queue*,
+        cl_event*)
+    {
+        const bool aRotated = rotated(layout, a_transpose);
+        const bool bRotated = rotated(layout, b_transpose);
+        const bool cRotated = layout == CLBlastLayoutRowMajor;
+        return checks.dimensions({m, n, k})
+            .matrix(aRotated ? k : m, aRotated ? m : k, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .matrix(bRotated ? n : k, bRotated ? k : n, b_offset, b_ld, CLBlastInsufficientMemoryB)
+            .matrix(cRotated ? n : m, cRotated ? m : n, c_offset, c_ld, CLBlastInsufficientMemoryC)
+            .verdict();
+    }
+};
+
+// A is k×k with k = m for the left side, n otherwise; CLBlast turns it into a full matrix (work)
+// before it tests B and C.
+struct SymmetricMatrixMatrix
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastSide side, CLBlastTriangle, size_t m,
+        size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t b_offset, size_t b_ld, Scalar, cl_mem,
+        size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
+    {
+        const size_t k = side == CLBlastSideLeft ? m : n;
+        const bool rowMajor = layout == CLBlastLayoutRowMajor;
+        return checks.dimensions({m, n})
+            .matrix(k, k, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .work()
+            .matrix(rowMajor ? n : m, rowMajor ? m : n, b_offset, b_ld, CLBlastInsufficientMemoryB)
+            .matrix(rowMajor ? n : m, rowMajor ? m : n, c_offset, c_ld, CLBlastInsufficientMemoryC)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgemmNative(JNIEnv* env, jclass, jint layout,
     jint a_transpose, jint b_transpose, jlong m, jlong n, jlong k, jfloat alpha, jobject a_buffer,
     jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSgemm,
+    return callRoutine(env, checked<float, MatrixMatrix, CLBlastSgemm>,
         "Executing CLBlastSgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
@@ -54,7 +102,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgemmNative(JNIEnv* en
     jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDgemm,
+    return callRoutine(env, checked<double, MatrixMatrix, CLBlastDgemm>,
         "Executing CLBlastDgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
@@ -65,7 +113,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgemmNative(JNIEnv* en
     jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta,
     jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCgemm,
+    return callRoutine(env, checked<cl_float2, MatrixMatrix, CLBlastCgemm>,
         "Executing CLBlastCgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
@@ -76,7 +124,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgemmNative(JNIEnv* en
     jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta,
     jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZgemm,
+    return callRoutine(env, checked<cl_double2, MatrixMatrix, CLBlastZgemm>,
         "Executing CLBlastZgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
@@ -87,7 +135,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsymmNative(JNIEnv* en
     jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsymm,
+    return callRoutine(env, checked<float, SymmetricMatrixMatrix, CLBlastSsymm>,
         "Executing CLBlastSsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -98,7 +146,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsymmNative(JNIEnv* en
     jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsymm,
+    return callRoutine(env, checked<double, SymmetricMatrixMatrix, CLBlastDsymm>,
         "Executing CLBlastDsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -109,7 +157,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsymmNative(JNIEnv* en
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCsymm,
+    return callRoutine(env, checked<cl_float2, SymmetricMatrixMatrix, CLBlastCsymm>,
         "Executing CLBlastCsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -120,7 +168,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsymmNative(JNIEnv* en
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZsymm,
+    return callRoutine(env, checked<cl_double2, SymmetricMatrixMatrix, CLBlastZsymm>,
         "Executing CLBlastZsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -131,7 +179,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChemmNative(JNIEnv* en
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastChemm,
+    return callRoutine(env, checked<cl_float2, SymmetricMatrixMatrix, CLBlastChemm>,
         "Executing CLBlastChemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -142,7 +190,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhemmNative(JNIEnv* en
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZhemm,
+    return callRoutine(env, checked<cl_double2, SymmetricMatrixMatrix, CLBlastZhemm>,
         "Executing CLBlastZhemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -230,11 +278,40 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotmNative(JNIEnv* en
 
 // Vector swap, scale, copy and axpy
 
+struct TwoVectors
+{
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t x_offset, size_t x_inc, cl_mem,
+        size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return checks.dimensions({n})
+            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX)
+            .vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
+            .verdict();
+    }
+
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, Scalar, cl_mem x_buffer, size_t x_offset, size_t x_inc,
+        cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_command_queue* queue, cl_event* event)
+    {
+        return check(checks, n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+    }
+};
+
+struct OneVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, Scalar, cl_mem, size_t x_offset, size_t x_inc,
+        cl_command_queue*, cl_event*)
+    {
+        return checks.dimensions({n}).vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSswapNative(JNIEnv* env, jclass, jlong n,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSswap,
+    return callRoutine(env, checked<float, TwoVectors, CLBlastSswap>,
         "Executing CLBlastSswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -243,7 +320,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDswapNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDswap,
+    return callRoutine(env, checked<double, TwoVectors, CLBlastDswap>,
         "Executing CLBlastDswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -252,7 +329,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCswapNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCswap,
+    return callRoutine(env, checked<cl_float2, TwoVectors, CLBlastCswap>,
         "Executing CLBlastCswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -261,7 +338,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZswapNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZswap,
+    return callRoutine(env, checked<cl_double2, TwoVectors, CLBlastZswap>,
         "Executing CLBlastZswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -269,7 +346,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZswapNative(JNIEnv* en
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSscalNative(JNIEnv* env, jclass, jlong n,
     jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSscal,
+    return callRoutine(env, checked<float, OneVector, CLBlastSscal>,
         "Executing CLBlastSscal(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -277,7 +354,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSscalNative(JNIEnv* en
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDscalNative(JNIEnv* env, jclass, jlong n,
     jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDscal,
+    return callRoutine(env, checked<double, OneVector, CLBlastDscal>,
         "Executing CLBlastDscal(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -285,7 +362,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDscalNative(JNIEnv* en
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCscalNative(JNIEnv* env, jclass, jlong n,
     jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCscal,
+    return callRoutine(env, checked<cl_float2, OneVector, CLBlastCscal>,
         "Executing CLBlastCscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -293,7 +370,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCscalNative(JNIEnv* en
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZscalNative(JNIEnv* env, jclass, jlong n,
     jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZscal,
+    return callRoutine(env, checked<cl_double2, OneVector, CLBlastZscal>,
         "Executing CLBlastZscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -302,7 +379,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScopyNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastScopy,
+    return callRoutine(env, checked<float, TwoVectors, CLBlastScopy>,
         "Executing CLBlastScopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -311,7 +388,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDcopyNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDcopy,
+    return callRoutine(env, checked<double, TwoVectors, CLBlastDcopy>,
         "Executing CLBlastDcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -320,7 +397,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCcopyNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCcopy,
+    return callRoutine(env, checked<cl_float2, TwoVectors, CLBlastCcopy>,
         "Executing CLBlastCcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -329,7 +406,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZcopyNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZcopy,
+    return callRoutine(env, checked<cl_double2, TwoVectors, CLBlastZcopy>,
         "Executing CLBlastZcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -338,7 +415,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSaxpyNative(JNIEnv* en
     jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSaxpy,
+    return callRoutine(env, checked<float, TwoVectors, CLBlastSaxpy>,
         "Executing CLBlastSaxpy(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -347,7 +424,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDaxpyNative(JNIEnv* en
     jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDaxpy,
+    return callRoutine(env, checked<double, TwoVectors, CLBlastDaxpy>,
         "Executing CLBlastDaxpy(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -356,7 +433,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCaxpyNative(JNIEnv* en
     jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCaxpy,
+    return callRoutine(env, checked<cl_float2, TwoVectors, CLBlastCaxpy>,
         "Executing CLBlastCaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -365,7 +442,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZaxpyNative(JNIEnv* en
     jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZaxpy,
+    return callRoutine(env, checked<cl_double2, TwoVectors, CLBlastZaxpy>,
         "Executing CLBlastZaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -373,11 +450,24 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZaxpyNative(JNIEnv* en
 
 // Dot products
 
+struct DotProduct
+{
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t dot_offset, cl_mem, size_t x_offset,
+        size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return checks.dimensions({n})
+            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX)
+            .vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
+            .scalar(dot_offset)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSdotNative(JNIEnv* env, jclass, jlong n,
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSdot,
+    return callRoutine(env, checked<float, DotProduct, CLBlastSdot>,
         "Executing CLBlastSdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -386,7 +476,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDdotNative(JNIEnv* env
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDdot,
+    return callRoutine(env, checked<double, DotProduct, CLBlastDdot>,
         "Executing CLBlastDdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -395,7 +485,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCdotuNative(JNIEnv* en
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCdotu,
+    return callRoutine(env, checked<cl_float2, DotProduct, CLBlastCdotu>,
         "Executing CLBlastCdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -404,7 +494,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotuNative(JNIEnv* en
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZdotu,
+    return callRoutine(env, checked<cl_double2, DotProduct, CLBlastZdotu>,
         "Executing CLBlastZdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -413,7 +503,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCdotcNative(JNIEnv* en
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCdotc,
+    return callRoutine(env, checked<cl_float2, DotProduct, CLBlastCdotc>,
         "Executing CLBlastCdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -422,7 +512,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotcNative(JNIEnv* en
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZdotc,
+    return callRoutine(env, checked<cl_double2, DotProduct, CLBlastZdotc>,
         "Executing CLBlastZdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
@@ -430,11 +520,29 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotcNative(JNIEnv* en
 
 // Norms, sums and index searches
 
+struct VectorToScalar
+{
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t result_offset, cl_mem, size_t x_offset,
+        size_t x_inc, cl_command_queue*, cl_event*)
+    {
+        return checks.dimensions({n}).vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX).scalar(result_offset).verdict();
+    }
+};
+
+struct VectorToIndex
+{
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t index_offset, cl_mem, size_t x_offset,
+        size_t x_inc, cl_command_queue*, cl_event*)
+    {
+        return checks.dimensions({n}).vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX).index(index_offset).verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSnrm2Native(JNIEnv* env, jclass, jlong n,
     jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastSnrm2,
+    return callRoutine(env, checked<float, VectorToScalar, CLBlastSnrm2>,
         "Executing CLBlastSnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -443,7 +551,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDnrm2Native(JNIEnv* en
     jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDnrm2,
+    return callRoutine(env, checked<double, VectorToScalar, CLBlastDnrm2>,
         "Executing CLBlastDnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -452,7 +560,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScnrm2Native(JNIEnv* e
     jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastScnrm2,
+    return callRoutine(env, checked<cl_float2, VectorToScalar, CLBlastScnrm2>,
         "Executing CLBlastScnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -461,7 +569,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDznrm2Native(JNIEnv* e
     jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDznrm2,
+    return callRoutine(env, checked<cl_double2, VectorToScalar, CLBlastDznrm2>,
         "Executing CLBlastDznrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -470,7 +578,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSasumNative(JNIEnv* en
     jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastSasum,
+    return callRoutine(env, checked<float, VectorToScalar, CLBlastSasum>,
         "Executing CLBlastSasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -479,7 +587,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDasumNative(JNIEnv* en
     jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDasum,
+    return callRoutine(env, checked<double, VectorToScalar, CLBlastDasum>,
         "Executing CLBlastDasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -488,7 +596,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScasumNative(JNIEnv* e
     jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastScasum,
+    return callRoutine(env, checked<cl_float2, VectorToScalar, CLBlastScasum>,
         "Executing CLBlastScasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -497,7 +605,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDzasumNative(JNIEnv* e
     jobject asum_buffer, jlong asum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDzasum,
+    return callRoutine(env, checked<cl_double2, VectorToScalar, CLBlastDzasum>,
         "Executing CLBlastDzasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -506,7 +614,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsumNative(JNIEnv* env
     jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastSsum,
+    return callRoutine(env, checked<float, VectorToScalar, CLBlastSsum>,
         "Executing CLBlastSsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -515,7 +623,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsumNative(JNIEnv* env
     jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDsum,
+    return callRoutine(env, checked<double, VectorToScalar, CLBlastDsum>,
         "Executing CLBlastDsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -524,7 +632,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScsumNative(JNIEnv* en
     jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastScsum,
+    return callRoutine(env, checked<cl_float2, VectorToScalar, CLBlastScsum>,
         "Executing CLBlastScsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -533,7 +641,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDzsumNative(JNIEnv* en
     jobject sum_buffer, jlong sum_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDzsum,
+    return callRoutine(env, checked<cl_double2, VectorToScalar, CLBlastDzsum>,
         "Executing CLBlastDzsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -542,7 +650,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSamaxNative(JNIEnv* e
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiSamax,
+    return callRoutine(env, checked<float, VectorToIndex, CLBlastiSamax>,
         "Executing CLBlastiSamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -551,7 +659,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDamaxNative(JNIEnv* e
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiDamax,
+    return callRoutine(env, checked<double, VectorToIndex, CLBlastiDamax>,
         "Executing CLBlastiDamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -560,7 +668,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCamaxNative(JNIEnv* e
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiCamax,
+    return callRoutine(env, checked<cl_float2, VectorToIndex, CLBlastiCamax>,
         "Executing CLBlastiCamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -569,7 +677,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZamaxNative(JNIEnv* e
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiZamax,
+    return callRoutine(env, checked<cl_double2, VectorToIndex, CLBlastiZamax>,
         "Executing CLBlastiZamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -578,7 +686,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSmaxNative(JNIEnv* en
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiSmax,
+    return callRoutine(env, checked<float, VectorToIndex, CLBlastiSmax>,
         "Executing CLBlastiSmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -587,7 +695,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDmaxNative(JNIEnv* en
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiDmax,
+    return callRoutine(env, checked<double, VectorToIndex, CLBlastiDmax>,
         "Executing CLBlastiDmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -596,7 +704,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCmaxNative(JNIEnv* en
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiCmax,
+    return callRoutine(env, checked<cl_float2, VectorToIndex, CLBlastiCmax>,
         "Executing CLBlastiCmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -605,7 +713,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZmaxNative(JNIEnv* en
     jobject imax_buffer, jlong imax_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiZmax,
+    return callRoutine(env, checked<cl_double2, VectorToIndex, CLBlastiZmax>,
         "Executing CLBlastiZmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -614,7 +722,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSminNative(JNIEnv* en
     jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiSmin,
+    return callRoutine(env, checked<float, VectorToIndex, CLBlastiSmin>,
         "Executing CLBlastiSmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -623,7 +731,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDminNative(JNIEnv* en
     jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiDmin,
+    return callRoutine(env, checked<double, VectorToIndex, CLBlastiDmin>,
         "Executing CLBlastiDmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -632,7 +740,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCminNative(JNIEnv* en
     jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiCmin,
+    return callRoutine(env, checked<cl_float2, VectorToIndex, CLBlastiCmin>,
         "Executing CLBlastiCmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -641,7 +749,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZminNative(JNIEnv* en
     jobject imin_buffer, jlong imin_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastiZmin,
+    return callRoutine(env, checked<cl_double2, VectorToIndex, CLBlastiZmin>,
         "Executing CLBlastiZmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
@@ -649,12 +757,95 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZminNative(JNIEnv* en
 
 // Matrix-vector multiplies
 
+// CLBlast's general matrix-vector tests, which its other matrix-vector routines reuse: an m×n
+// matrix (a band of kl + ku + 1 diagonals where kl or ku is not zero; packed where asked), then x of
+// n and y of m elements, the other way round when transposed.
+inline SizeChecks& matrixVector(SizeChecks& checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
+    size_t n, size_t kl, size_t ku, bool packed, size_t a_offset, size_t a_ld, size_t x_offset, size_t x_inc,
+    size_t y_offset, size_t y_inc, CLBlastStatusCode yTooSmall = CLBlastInsufficientMemoryY)
+{
+    const bool rowMajor = layout == CLBlastLayoutRowMajor;
+    const bool transposed = a_transpose != CLBlastTransposeNo;
+    checks.dimensions({m, n});
+    if (packed)
+    {
+        checks.packed(n, a_offset, CLBlastInsufficientMemoryA);
+    }
+    else
+    {
+        const Span one = kl != 0 || ku != 0 ? Span(kl) + ku + 1 : Span(rowMajor ? n : m);
+        checks.matrix(one, rowMajor ? m : n, a_offset, a_ld, CLBlastInsufficientMemoryA);
+    }
+    return checks.vector(transposed ? m : n, x_offset, x_inc, CLBlastInsufficientMemoryX)
+        .vector(transposed ? n : m, y_offset, y_inc, yTooSmall);
+}
+
+struct GeneralMatrixVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
+        size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem,
+        size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return matrixVector(checks, layout, a_transpose, m, n, 0, 0, false, a_offset, a_ld, x_offset, x_inc, y_offset,
+                            y_inc).verdict();
+    }
+};
+
+struct BandMatrixVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
+        size_t n, size_t kl, size_t ku, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t x_offset,
+        size_t x_inc, Scalar, cl_mem, size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return matrixVector(checks, layout, a_transpose, m, n, kl, ku, false, a_offset, a_ld, x_offset, x_inc, y_offset,
+                            y_inc).verdict();
+    }
+};
+
+struct SymmetricMatrixVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t a_offset, size_t a_ld, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem, size_t y_offset,
+        size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return matrixVector(checks, layout, CLBlastTransposeNo, n, n, 0, 0, false, a_offset, a_ld, x_offset, x_inc,
+                            y_offset, y_inc).verdict();
+    }
+};
+
+struct SymmetricBandMatrixVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle, size_t n, size_t k, Scalar,
+        cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem, size_t y_offset,
+        size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return matrixVector(checks, layout, CLBlastTransposeNo, n, n, k, 0, false, a_offset, a_ld, x_offset, x_inc,
+                            y_offset, y_inc).verdict();
+    }
+};
+
+struct PackedMatrixVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t ap_offset, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem, size_t y_offset, size_t y_inc,
+        cl_command_queue*, cl_event*)
+    {
+        return matrixVector(checks, layout, CLBlastTransposeNo, n, n, 0, 0, true, ap_offset, 0, x_offset, x_inc,
+                            y_offset, y_inc).verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgemvNative(JNIEnv* env, jclass, jint layout,
     jint a_transpose, jlong m, jlong n, jfloat alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSgemv,
+    return callRoutine(env, checked<float, GeneralMatrixVector, CLBlastSgemv>,
         "Executing CLBlastSgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -665,7 +856,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgemvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDgemv,
+    return callRoutine(env, checked<double, GeneralMatrixVector, CLBlastDgemv>,
         "Executing CLBlastDgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -676,7 +867,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgemvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCgemv,
+    return callRoutine(env, checked<cl_float2, GeneralMatrixVector, CLBlastCgemv>,
         "Executing CLBlastCgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -687,7 +878,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgemvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZgemv,
+    return callRoutine(env, checked<cl_double2, GeneralMatrixVector, CLBlastZgemv>,
         "Executing CLBlastZgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -698,7 +889,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSgbmv,
+    return callRoutine(env, checked<float, BandMatrixVector, CLBlastSgbmv>,
         "Executing CLBlastSgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
@@ -709,7 +900,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDgbmv,
+    return callRoutine(env, checked<double, BandMatrixVector, CLBlastDgbmv>,
         "Executing CLBlastDgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
@@ -720,7 +911,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgbmvNative(JNIEnv* en
     jlong a_offset, jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jfloatArray beta,
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCgbmv,
+    return callRoutine(env, checked<cl_float2, BandMatrixVector, CLBlastCgbmv>,
         "Executing CLBlastCgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
@@ -731,7 +922,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgbmvNative(JNIEnv* en
     jlong a_offset, jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta,
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZgbmv,
+    return callRoutine(env, checked<cl_double2, BandMatrixVector, CLBlastZgbmv>,
         "Executing CLBlastZgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
@@ -742,7 +933,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChemvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastChemv,
+    return callRoutine(env, checked<cl_float2, SymmetricMatrixVector, CLBlastChemv>,
         "Executing CLBlastChemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -753,7 +944,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhemvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZhemv,
+    return callRoutine(env, checked<cl_double2, SymmetricMatrixVector, CLBlastZhemv>,
         "Executing CLBlastZhemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -764,7 +955,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChbmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastChbmv,
+    return callRoutine(env, checked<cl_float2, SymmetricBandMatrixVector, CLBlastChbmv>,
         "Executing CLBlastChbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -775,7 +966,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhbmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZhbmv,
+    return callRoutine(env, checked<cl_double2, SymmetricBandMatrixVector, CLBlastZhbmv>,
         "Executing CLBlastZhbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -786,7 +977,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChpmvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jfloatArray beta, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastChpmv,
+    return callRoutine(env, checked<cl_float2, PackedMatrixVector, CLBlastChpmv>,
         "Executing CLBlastChpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
@@ -797,7 +988,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhpmvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jdoubleArray beta, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZhpmv,
+    return callRoutine(env, checked<cl_double2, PackedMatrixVector, CLBlastZhpmv>,
         "Executing CLBlastZhpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
@@ -808,7 +999,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsymvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastSsymv,
+    return callRoutine(env, checked<float, SymmetricMatrixVector, CLBlastSsymv>,
         "Executing CLBlastSsymv(layout=%d, triangle=%d, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -819,7 +1010,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsymvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDsymv,
+    return callRoutine(env, checked<double, SymmetricMatrixVector, CLBlastDsymv>,
         "Executing CLBlastDsymv(layout=%d, triangle=%d, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -830,7 +1021,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsbmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsbmv,
+    return callRoutine(env, checked<float, SymmetricBandMatrixVector, CLBlastSsbmv>,
         "Executing CLBlastSsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -841,7 +1032,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsbmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset,
     jlong y_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsbmv,
+    return callRoutine(env, checked<double, SymmetricBandMatrixVector, CLBlastDsbmv>,
         "Executing CLBlastDsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
@@ -852,7 +1043,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSspmvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jfloat beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastSspmv,
+    return callRoutine(env, checked<float, PackedMatrixVector, CLBlastSspmv>,
         "Executing CLBlastSspmv(layout=%d, triangle=%d, n=%ld, alpha=%f, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
@@ -863,7 +1054,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspmvNative(JNIEnv* en
     jlong x_offset, jlong x_inc, jdouble beta, jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDspmv,
+    return callRoutine(env, checked<double, PackedMatrixVector, CLBlastDspmv>,
         "Executing CLBlastDspmv(layout=%d, triangle=%d, n=%ld, alpha=%lf, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
@@ -872,11 +1063,67 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspmvNative(JNIEnv* en
 
 // Triangular matrix-vector multiplies and solves
 
+// trmv, tbmv and tpmv first copy x into a buffer of n * x_inc + x_offset elements that CLBlast
+// allocates itself, before it tests anything; CLBlast 1.5.3 ends the process where the device
+// refuses that buffer. The call then returns what CLBlast returns for a refused allocation. The
+// general matrix-vector tests follow, with x as both x and y.
+inline SizeChecks& copyOfX(SizeChecks& checks, size_t n, size_t x_offset, size_t x_inc, cl_command_queue* queue)
+{
+    return checks.allocation(Span(n) * x_inc + x_offset, largestAllocation(queue), CLBlastInvalidBufferSize);
+}
+
+struct TriangularMatrixVector
+{
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
+        CLBlastTranspose a_transpose, CLBlastDiagonal, size_t n, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
+        size_t x_offset, size_t x_inc, cl_command_queue* queue, cl_event*)
+    {
+        return matrixVector(copyOfX(checks, n, x_offset, x_inc, queue), layout, a_transpose, n, n, 0, 0, false, a_offset,
+                            a_ld, x_offset, x_inc, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+    }
+};
+
+struct TriangularBandMatrixVector
+{
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
+        CLBlastTranspose a_transpose, CLBlastDiagonal, size_t n, size_t k, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
+        size_t x_offset, size_t x_inc, cl_command_queue* queue, cl_event*)
+    {
+        return matrixVector(copyOfX(checks, n, x_offset, x_inc, queue), layout, a_transpose, n, n, k, 0, false, a_offset,
+                            a_ld, x_offset, x_inc, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+    }
+};
+
+struct TriangularPackedMatrixVector
+{
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
+        CLBlastTranspose a_transpose, CLBlastDiagonal, size_t n, cl_mem, size_t ap_offset, cl_mem, size_t x_offset,
+        size_t x_inc, cl_command_queue* queue, cl_event*)
+    {
+        return matrixVector(copyOfX(checks, n, x_offset, x_inc, queue), layout, a_transpose, n, n, 0, 0, true, ap_offset,
+                            0, x_offset, x_inc, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+    }
+};
+
+// trsv tests A and x against their buffers, then copies x the same way.
+struct TriangularSolve
+{
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, CLBlastTranspose,
+        CLBlastDiagonal, size_t n, cl_mem, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset,
+        size_t x_inc, cl_command_queue* queue, cl_event*)
+    {
+        checks.dimensions({n})
+            .matrix(n, n, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .vector(x_buffer, n, x_offset, x_inc, CLBlastInsufficientMemoryX);
+        return copyOfX(checks, n, x_offset, x_inc, queue).verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrmvNative(JNIEnv* env, jclass, jint layout,
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastStrmv,
+    return callRoutine(env, checked<float, TriangularMatrixVector, CLBlastStrmv>,
         "Executing CLBlastStrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -886,7 +1133,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDtrmv,
+    return callRoutine(env, checked<double, TriangularMatrixVector, CLBlastDtrmv>,
         "Executing CLBlastDtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -896,7 +1143,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCtrmv,
+    return callRoutine(env, checked<cl_float2, TriangularMatrixVector, CLBlastCtrmv>,
         "Executing CLBlastCtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -906,7 +1153,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZtrmv,
+    return callRoutine(env, checked<cl_double2, TriangularMatrixVector, CLBlastZtrmv>,
         "Executing CLBlastZtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -916,7 +1163,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStbmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastStbmv,
+    return callRoutine(env, checked<float, TriangularBandMatrixVector, CLBlastStbmv>,
         "Executing CLBlastStbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -926,7 +1173,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtbmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDtbmv,
+    return callRoutine(env, checked<double, TriangularBandMatrixVector, CLBlastDtbmv>,
         "Executing CLBlastDtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -936,7 +1183,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtbmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCtbmv,
+    return callRoutine(env, checked<cl_float2, TriangularBandMatrixVector, CLBlastCtbmv>,
         "Executing CLBlastCtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -946,7 +1193,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtbmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jlong k, jobject a_buffer, jlong a_offset,
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZtbmv,
+    return callRoutine(env, checked<cl_double2, TriangularBandMatrixVector, CLBlastZtbmv>,
         "Executing CLBlastZtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -956,7 +1203,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStpmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastStpmv,
+    return callRoutine(env, checked<float, TriangularPackedMatrixVector, CLBlastStpmv>,
         "Executing CLBlastStpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
@@ -966,7 +1213,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtpmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDtpmv,
+    return callRoutine(env, checked<double, TriangularPackedMatrixVector, CLBlastDtpmv>,
         "Executing CLBlastDtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
@@ -976,7 +1223,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtpmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCtpmv,
+    return callRoutine(env, checked<cl_float2, TriangularPackedMatrixVector, CLBlastCtpmv>,
         "Executing CLBlastCtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
@@ -986,7 +1233,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtpmvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject ap_buffer, jlong ap_offset,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZtpmv,
+    return callRoutine(env, checked<cl_double2, TriangularPackedMatrixVector, CLBlastZtpmv>,
         "Executing CLBlastZtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
@@ -996,7 +1243,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastStrsv,
+    return callRoutine(env, checked<float, TriangularSolve, CLBlastStrsv>,
         "Executing CLBlastStrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -1006,7 +1253,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDtrsv,
+    return callRoutine(env, checked<double, TriangularSolve, CLBlastDtrsv>,
         "Executing CLBlastDtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -1016,7 +1263,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCtrsv,
+    return callRoutine(env, checked<cl_float2, TriangularSolve, CLBlastCtrsv>,
         "Executing CLBlastCtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -1026,7 +1273,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsvNative(JNIEnv* en
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZtrsv,
+    return callRoutine(env, checked<cl_double2, TriangularSolve, CLBlastZtrsv>,
         "Executing CLBlastZtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
@@ -1115,11 +1362,77 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtpsvNative(JNIEnv* en
 
 // Rank-1 and rank-2 updates
 
+struct RankOne
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, size_t m, size_t n, Scalar, cl_mem,
+        size_t x_offset, size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_mem, size_t a_offset, size_t a_ld,
+        cl_command_queue*, cl_event*)
+    {
+        const bool rowMajor = layout == CLBlastLayoutRowMajor;
+        return checks.dimensions({m, n})
+            .matrix(rowMajor ? n : m, rowMajor ? m : n, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .vector(m, x_offset, x_inc, CLBlastInsufficientMemoryX)
+            .vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
+            .verdict();
+    }
+};
+
+// her, syr, hpr and spr test A (full or packed), then x; her2, syr2, hpr2 and spr2 also y.
+struct SymmetricRankUpdate
+{
+    static SizeChecks& full(SizeChecks& checks, size_t n, size_t x_offset, size_t x_inc, size_t a_offset, size_t a_ld)
+    {
+        return checks.dimensions({n})
+            .matrix(n, n, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX);
+    }
+
+    static SizeChecks& packed(SizeChecks& checks, size_t n, size_t x_offset, size_t x_inc, size_t ap_offset)
+    {
+        return checks.dimensions({n})
+            .packed(n, ap_offset, CLBlastInsufficientMemoryA)
+            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX);
+    }
+
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t x_offset, size_t x_inc, cl_mem, size_t a_offset, size_t a_ld, cl_command_queue*, cl_event*)
+    {
+        return full(checks, n, x_offset, x_inc, a_offset, a_ld).verdict();
+    }
+
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t x_offset, size_t x_inc, cl_mem, size_t ap_offset, cl_command_queue*, cl_event*)
+    {
+        return packed(checks, n, x_offset, x_inc, ap_offset).verdict();
+    }
+
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t x_offset, size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_mem, size_t a_offset, size_t a_ld,
+        cl_command_queue*, cl_event*)
+    {
+        return full(checks, n, x_offset, x_inc, a_offset, a_ld).vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
+            .verdict();
+    }
+
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t x_offset, size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_mem, size_t ap_offset,
+        cl_command_queue*, cl_event*)
+    {
+        return packed(checks, n, x_offset, x_inc, ap_offset).vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgerNative(JNIEnv* env, jclass, jint layout,
     jlong m, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSger,
+    return callRoutine(env, checked<float, RankOne, CLBlastSger>,
         "Executing CLBlastSger(layout=%d, m=%ld, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
@@ -1129,7 +1442,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgerNative(JNIEnv* env
     jlong m, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDger,
+    return callRoutine(env, checked<double, RankOne, CLBlastDger>,
         "Executing CLBlastDger(layout=%d, m=%ld, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
@@ -1139,7 +1452,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgeruNative(JNIEnv* en
     jlong m, jlong n, jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCgeru,
+    return callRoutine(env, checked<cl_float2, RankOne, CLBlastCgeru>,
         "Executing CLBlastCgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
@@ -1149,7 +1462,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgeruNative(JNIEnv* en
     jlong m, jlong n, jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZgeru,
+    return callRoutine(env, checked<cl_double2, RankOne, CLBlastZgeru>,
         "Executing CLBlastZgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
@@ -1159,7 +1472,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgercNative(JNIEnv* en
     jlong m, jlong n, jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCgerc,
+    return callRoutine(env, checked<cl_float2, RankOne, CLBlastCgerc>,
         "Executing CLBlastCgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
@@ -1169,7 +1482,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgercNative(JNIEnv* en
     jlong m, jlong n, jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZgerc,
+    return callRoutine(env, checked<cl_double2, RankOne, CLBlastZgerc>,
         "Executing CLBlastZgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
@@ -1179,7 +1492,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCherNative(JNIEnv* env
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCher,
+    return callRoutine(env, checked<cl_float2, SymmetricRankUpdate, CLBlastCher>,
         "Executing CLBlastCher(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
@@ -1188,7 +1501,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZherNative(JNIEnv* env
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZher,
+    return callRoutine(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZher>,
         "Executing CLBlastZher(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
@@ -1197,7 +1510,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChprNative(JNIEnv* env
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
     jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastChpr,
+    return callRoutine(env, checked<cl_float2, SymmetricRankUpdate, CLBlastChpr>,
         "Executing CLBlastChpr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
@@ -1206,7 +1519,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhprNative(JNIEnv* env
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
     jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZhpr,
+    return callRoutine(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZhpr>,
         "Executing CLBlastZhpr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
@@ -1216,7 +1529,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCher2Native(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCher2,
+    return callRoutine(env, checked<cl_float2, SymmetricRankUpdate, CLBlastCher2>,
         "Executing CLBlastCher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
@@ -1227,7 +1540,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2Native(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZher2,
+    return callRoutine(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZher2>,
         "Executing CLBlastZher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
@@ -1238,7 +1551,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChpr2Native(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastChpr2,
+    return callRoutine(env, checked<cl_float2, SymmetricRankUpdate, CLBlastChpr2>,
         "Executing CLBlastChpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
@@ -1249,7 +1562,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhpr2Native(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastZhpr2,
+    return callRoutine(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZhpr2>,
         "Executing CLBlastZhpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
@@ -1259,7 +1572,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyrNative(JNIEnv* env
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsyr,
+    return callRoutine(env, checked<float, SymmetricRankUpdate, CLBlastSsyr>,
         "Executing CLBlastSsyr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
@@ -1268,7 +1581,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyrNative(JNIEnv* env
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject a_buffer,
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsyr,
+    return callRoutine(env, checked<double, SymmetricRankUpdate, CLBlastDsyr>,
         "Executing CLBlastDsyr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
@@ -1277,7 +1590,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsprNative(JNIEnv* env
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
     jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSspr,
+    return callRoutine(env, checked<float, SymmetricRankUpdate, CLBlastSspr>,
         "Executing CLBlastSspr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
@@ -1286,7 +1599,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsprNative(JNIEnv* env
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject ap_buffer,
     jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDspr,
+    return callRoutine(env, checked<double, SymmetricRankUpdate, CLBlastDspr>,
         "Executing CLBlastDspr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
@@ -1295,7 +1608,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyr2Native(JNIEnv* en
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsyr2,
+    return callRoutine(env, checked<float, SymmetricRankUpdate, CLBlastSsyr2>,
         "Executing CLBlastSsyr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
@@ -1305,7 +1618,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyr2Native(JNIEnv* en
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsyr2,
+    return callRoutine(env, checked<double, SymmetricRankUpdate, CLBlastDsyr2>,
         "Executing CLBlastDsyr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
@@ -1315,7 +1628,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSspr2Native(JNIEnv* en
     jint triangle, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSspr2,
+    return callRoutine(env, checked<float, SymmetricRankUpdate, CLBlastSspr2>,
         "Executing CLBlastSspr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
@@ -1325,7 +1638,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspr2Native(JNIEnv* en
     jint triangle, jlong n, jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDspr2,
+    return callRoutine(env, checked<double, SymmetricRankUpdate, CLBlastDspr2>,
         "Executing CLBlastDspr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n",
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
@@ -1334,11 +1647,43 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspr2Native(JNIEnv* en
 
 // Rank-k and rank-2k updates
 
+// A (and B) of n×k or k×n by layout and transpose, C of n×n.
+struct RankK
+{
+    template <typename Alpha, typename Beta>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
+        CLBlastTranspose a_transpose, size_t n, size_t k, Alpha, cl_mem, size_t a_offset, size_t a_ld, Beta, cl_mem,
+        size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
+    {
+        const bool aRotated = rotated(layout, a_transpose);
+        return checks.dimensions({n, k})
+            .matrix(aRotated ? k : n, aRotated ? n : k, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .matrix(n, n, c_offset, c_ld, CLBlastInsufficientMemoryC)
+            .verdict();
+    }
+};
+
+struct RankTwoK
+{
+    template <typename Alpha, typename Beta>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
+        CLBlastTranspose ab_transpose, size_t n, size_t k, Alpha, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
+        size_t b_offset, size_t b_ld, Beta, cl_mem, size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
+    {
+        const bool abRotated = rotated(layout, ab_transpose);
+        return checks.dimensions({n, k})
+            .matrix(abRotated ? k : n, abRotated ? n : k, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .matrix(abRotated ? k : n, abRotated ? n : k, b_offset, b_ld, CLBlastInsufficientMemoryB)
+            .matrix(n, n, c_offset, c_ld, CLBlastInsufficientMemoryC)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyrkNative(JNIEnv* env, jclass, jint layout,
     jint triangle, jint a_transpose, jlong n, jlong k, jfloat alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsyrk,
+    return callRoutine(env, checked<float, RankK, CLBlastSsyrk>,
         "Executing CLBlastSsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
@@ -1348,7 +1693,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyrkNative(JNIEnv* en
     jint triangle, jint a_transpose, jlong n, jlong k, jdouble alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsyrk,
+    return callRoutine(env, checked<double, RankK, CLBlastDsyrk>,
         "Executing CLBlastDsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
@@ -1358,7 +1703,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyrkNative(JNIEnv* en
     jint triangle, jint a_transpose, jlong n, jlong k, jfloatArray alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jfloatArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCsyrk,
+    return callRoutine(env, checked<cl_float2, RankK, CLBlastCsyrk>,
         "Executing CLBlastCsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
@@ -1368,7 +1713,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyrkNative(JNIEnv* en
     jint triangle, jint a_transpose, jlong n, jlong k, jdoubleArray alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jdoubleArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZsyrk,
+    return callRoutine(env, checked<cl_double2, RankK, CLBlastZsyrk>,
         "Executing CLBlastZsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
@@ -1378,7 +1723,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCherkNative(JNIEnv* en
     jint triangle, jint a_transpose, jlong n, jlong k, jfloat alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCherk,
+    return callRoutine(env, checked<cl_float2, RankK, CLBlastCherk>,
         "Executing CLBlastCherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
@@ -1388,7 +1733,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZherkNative(JNIEnv* en
     jint triangle, jint a_transpose, jlong n, jlong k, jdouble alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZherk,
+    return callRoutine(env, checked<cl_double2, RankK, CLBlastZherk>,
         "Executing CLBlastZherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
@@ -1399,7 +1744,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyr2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer, jlong c_offset,
     jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSsyr2k,
+    return callRoutine(env, checked<float, RankTwoK, CLBlastSsyr2k>,
         "Executing CLBlastSsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -1410,7 +1755,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyr2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer, jlong c_offset,
     jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDsyr2k,
+    return callRoutine(env, checked<double, RankTwoK, CLBlastDsyr2k>,
         "Executing CLBlastDsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -1421,7 +1766,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyr2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloatArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCsyr2k,
+    return callRoutine(env, checked<cl_float2, RankTwoK, CLBlastCsyr2k>,
         "Executing CLBlastCsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -1432,7 +1777,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyr2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdoubleArray beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZsyr2k,
+    return callRoutine(env, checked<cl_double2, RankTwoK, CLBlastZsyr2k>,
         "Executing CLBlastZsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -1443,7 +1788,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCher2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer, jlong c_offset,
     jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastCher2k,
+    return callRoutine(env, checked<cl_float2, RankTwoK, CLBlastCher2k>,
         "Executing CLBlastCher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -1454,7 +1799,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2kNative(JNIEnv* e
     jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jdouble beta, jobject c_buffer, jlong c_offset,
     jlong c_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZher2k,
+    return callRoutine(env, checked<cl_double2, RankTwoK, CLBlastZher2k>,
         "Executing CLBlastZher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n",
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
@@ -1463,12 +1808,29 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2kNative(JNIEnv* e
 
 // Triangular matrix-matrix multiplies and solves
 
+// A is k×k with k = m for the left side, n otherwise; B is m×n.
+struct TriangularMatrixMatrix
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastSide side, CLBlastTriangle,
+        CLBlastTranspose, CLBlastDiagonal, size_t m, size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
+        size_t b_offset, size_t b_ld, cl_command_queue*, cl_event*)
+    {
+        const size_t k = side == CLBlastSideLeft ? m : n;
+        const bool rowMajor = layout == CLBlastLayoutRowMajor;
+        return checks.dimensions({m, n})
+            .matrix(k, k, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .matrix(rowMajor ? n : m, rowMajor ? m : n, b_offset, b_ld, CLBlastInsufficientMemoryB)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrmmNative(JNIEnv* env, jclass, jint layout,
     jint side, jint triangle, jint a_transpose, jint diagonal, jlong m, jlong n, jfloat alpha,
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastStrmm,
+    return callRoutine(env, checked<float, TriangularMatrixMatrix, CLBlastStrmm>,
         "Executing CLBlastStrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
@@ -1479,7 +1841,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrmmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDtrmm,
+    return callRoutine(env, checked<double, TriangularMatrixMatrix, CLBlastDtrmm>,
         "Executing CLBlastDtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
@@ -1490,7 +1852,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrmmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastCtrmm,
+    return callRoutine(env, checked<cl_float2, TriangularMatrixMatrix, CLBlastCtrmm>,
         "Executing CLBlastCtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
@@ -1501,7 +1863,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrmmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastZtrmm,
+    return callRoutine(env, checked<cl_double2, TriangularMatrixMatrix, CLBlastZtrmm>,
         "Executing CLBlastZtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
@@ -1512,7 +1874,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrsmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastStrsm,
+    return callRoutine(env, checked<float, TriangularMatrixMatrix, CLBlastStrsm>,
         "Executing CLBlastStrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
@@ -1523,7 +1885,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrsmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastDtrsm,
+    return callRoutine(env, checked<double, TriangularMatrixMatrix, CLBlastDtrsm>,
         "Executing CLBlastDtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
@@ -1534,7 +1896,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrsmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastCtrsm,
+    return callRoutine(env, checked<cl_float2, TriangularMatrixMatrix, CLBlastCtrsm>,
         "Executing CLBlastCtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
@@ -1545,7 +1907,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsmNative(JNIEnv* en
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
-    return callRoutine(env, CLBlastZtrsm,
+    return callRoutine(env, checked<cl_double2, TriangularMatrixMatrix, CLBlastZtrsm>,
         "Executing CLBlastZtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
@@ -1554,11 +1916,30 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsmNative(JNIEnv* en
 
 // Scaled matrix copy
 
+// A is m×n by layout; B holds A, transposed when asked.
+struct MatrixCopy
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
+        size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t b_offset, size_t b_ld,
+        cl_command_queue*, cl_event*)
+    {
+        const bool rowMajor = layout == CLBlastLayoutRowMajor;
+        const size_t aOne = rowMajor ? n : m;
+        const size_t aTwo = rowMajor ? m : n;
+        const bool transposed = a_transpose != CLBlastTransposeNo;
+        return checks.dimensions({m, n})
+            .matrix(aOne, aTwo, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .matrix(transposed ? aTwo : aOne, transposed ? aOne : aTwo, b_offset, b_ld, CLBlastInsufficientMemoryB)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSomatcopyNative(JNIEnv* env, jclass, jint layout,
     jint a_transpose, jlong m, jlong n, jfloat alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastSomatcopy,
+    return callRoutine(env, checked<float, MatrixCopy, CLBlastSomatcopy>,
         "Executing CLBlastSomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
@@ -1567,7 +1948,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDomatcopyNative(JNIEnv
     jint a_transpose, jlong m, jlong n, jdouble alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastDomatcopy,
+    return callRoutine(env, checked<double, MatrixCopy, CLBlastDomatcopy>,
         "Executing CLBlastDomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
@@ -1576,7 +1957,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastComatcopyNative(JNIEnv
     jint a_transpose, jlong m, jlong n, jfloatArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastComatcopy,
+    return callRoutine(env, checked<cl_float2, MatrixCopy, CLBlastComatcopy>,
         "Executing CLBlastComatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
@@ -1585,7 +1966,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZomatcopyNative(JNIEnv
     jint a_transpose, jlong m, jlong n, jdoubleArray alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
-    return callRoutine(env, CLBlastZomatcopy,
+    return callRoutine(env, checked<cl_double2, MatrixCopy, CLBlastZomatcopy>,
         "Executing CLBlastZomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n",
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
