@@ -10,6 +10,7 @@
 #include "Logger.h"
 #include "PointerUtils.h"
 #include "RoutineCall.h"
+#include "SizeChecks.h"
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* jvm, void*)
 {
@@ -39,13 +40,60 @@ JNIEXPORT void JNICALL Java_org_zelk_blast_CLBlast_setLogLevelNative(JNIEnv*, jc
 
 // Matrix-matrix multiplies: gemm, symm, hemm
 
+// Where CLBlast's matrix-matrix routines expect each matrix's leading dimension to run: along
+// k or m for A, n or k for B, and n or m for C.
+inline bool rotated(CLBlastLayout layout, CLBlastTranspose transpose)
+{
+    return (layout == CLBlastLayoutColMajor && transpose != CLBlastTransposeNo)
+        || (layout == CLBlastLayoutRowMajor && transpose == CLBlastTransposeNo);
+}
+
+struct MatrixMatrix
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose,
+        CLBlastTranspose b_transpose, size_t m, size_t n, size_t k, Scalar, cl_mem, size_t a_offset, size_t a_ld,
+        cl_mem, size_t b_offset, size_t b_ld, Scalar, cl_mem, size_t c_offset, size_t c_ld, cl_command_queue*,
+        cl_event*)
+    {
+        const bool aRotated = rotated(layout, a_transpose);
+        const bool bRotated = rotated(layout, b_transpose);
+        const bool cRotated = layout == CLBlastLayoutRowMajor;
+        return checks.dimensions({m, n, k})
+            .matrix(aRotated ? k : m, aRotated ? m : k, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .matrix(bRotated ? n : k, bRotated ? k : n, b_offset, b_ld, CLBlastInsufficientMemoryB)
+            .matrix(cRotated ? n : m, cRotated ? m : n, c_offset, c_ld, CLBlastInsufficientMemoryC)
+            .verdict();
+    }
+};
+
+// A is k×k with k = m for the left side, n otherwise; CLBlast turns it into a full matrix (work)
+// before it tests B and C.
+struct SymmetricMatrixMatrix
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastSide side, CLBlastTriangle, size_t m,
+        size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t b_offset, size_t b_ld, Scalar, cl_mem,
+        size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
+    {
+        const size_t k = side == CLBlastSideLeft ? m : n;
+        const bool rowMajor = layout == CLBlastLayoutRowMajor;
+        return checks.dimensions({m, n})
+            .matrix(k, k, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .work()
+            .matrix(rowMajor ? n : m, rowMajor ? m : n, b_offset, b_ld, CLBlastInsufficientMemoryB)
+            .matrix(rowMajor ? n : m, rowMajor ? m : n, c_offset, c_ld, CLBlastInsufficientMemoryC)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgemmNative(JNIEnv* env, jclass, jint layout,
     jint a_transpose, jint b_transpose, jlong m, jlong n, jlong k, jfloat alpha, jobject a_buffer,
     jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jfloat beta, jobject c_buffer,
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSgemm,
+    return callRoutine<format>(env, checked<float, MatrixMatrix, CLBlastSgemm>,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -56,7 +104,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgemmNative(JNIEnv* en
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDgemm,
+    return callRoutine<format>(env, checked<double, MatrixMatrix, CLBlastDgemm>,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -67,7 +115,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgemmNative(JNIEnv* en
     jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCgemm,
+    return callRoutine<format>(env, checked<cl_float2, MatrixMatrix, CLBlastCgemm>,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -78,7 +126,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgemmNative(JNIEnv* en
     jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZgemm,
+    return callRoutine<format>(env, checked<cl_double2, MatrixMatrix, CLBlastZgemm>,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -89,7 +137,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsymmNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSsymm,
+    return callRoutine<format>(env, checked<float, SymmetricMatrixMatrix, CLBlastSsymm>,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -100,7 +148,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsymmNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDsymm,
+    return callRoutine<format>(env, checked<double, SymmetricMatrixMatrix, CLBlastDsymm>,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -111,7 +159,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsymmNative(JNIEnv* en
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCsymm,
+    return callRoutine<format>(env, checked<cl_float2, SymmetricMatrixMatrix, CLBlastCsymm>,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -122,7 +170,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsymmNative(JNIEnv* en
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZsymm,
+    return callRoutine<format>(env, checked<cl_double2, SymmetricMatrixMatrix, CLBlastZsymm>,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -133,7 +181,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChemmNative(JNIEnv* en
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastChemm,
+    return callRoutine<format>(env, checked<cl_float2, SymmetricMatrixMatrix, CLBlastChemm>,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -144,7 +192,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhemmNative(JNIEnv* en
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZhemm,
+    return callRoutine<format>(env, checked<cl_double2, SymmetricMatrixMatrix, CLBlastZhemm>,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -231,12 +279,41 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotmNative(JNIEnv* en
 
 // Vector swap, scale, copy and axpy
 
+struct TwoVectors
+{
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t x_offset, size_t x_inc, cl_mem,
+        size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return checks.dimensions({n})
+            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX)
+            .vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
+            .verdict();
+    }
+
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, Scalar, cl_mem x_buffer, size_t x_offset, size_t x_inc,
+        cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_command_queue* queue, cl_event* event)
+    {
+        return check(checks, n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+    }
+};
+
+struct OneVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, Scalar, cl_mem, size_t x_offset, size_t x_inc,
+        cl_command_queue*, cl_event*)
+    {
+        return checks.dimensions({n}).vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSswapNative(JNIEnv* env, jclass, jlong n,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer, jlong y_offset, jlong y_inc,
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSswap,
+    return callRoutine<format>(env, checked<float, TwoVectors, CLBlastSswap>,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -245,7 +322,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDswapNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDswap,
+    return callRoutine<format>(env, checked<double, TwoVectors, CLBlastDswap>,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -254,7 +331,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCswapNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCswap,
+    return callRoutine<format>(env, checked<cl_float2, TwoVectors, CLBlastCswap>,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -263,7 +340,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZswapNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZswap,
+    return callRoutine<format>(env, checked<cl_double2, TwoVectors, CLBlastZswap>,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -271,7 +348,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSscalNative(JNIEnv* en
     jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSscal(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSscal,
+    return callRoutine<format>(env, checked<float, OneVector, CLBlastSscal>,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -279,7 +356,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDscalNative(JNIEnv* en
     jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDscal(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDscal,
+    return callRoutine<format>(env, checked<double, OneVector, CLBlastDscal>,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -287,7 +364,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCscalNative(JNIEnv* en
     jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCscal,
+    return callRoutine<format>(env, checked<cl_float2, OneVector, CLBlastCscal>,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -295,7 +372,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZscalNative(JNIEnv* en
     jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZscal,
+    return callRoutine<format>(env, checked<cl_double2, OneVector, CLBlastZscal>,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -304,7 +381,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScopyNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastScopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastScopy,
+    return callRoutine<format>(env, checked<float, TwoVectors, CLBlastScopy>,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -313,7 +390,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDcopyNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDcopy,
+    return callRoutine<format>(env, checked<double, TwoVectors, CLBlastDcopy>,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -322,7 +399,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCcopyNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCcopy,
+    return callRoutine<format>(env, checked<cl_float2, TwoVectors, CLBlastCcopy>,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -331,7 +408,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZcopyNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZcopy,
+    return callRoutine<format>(env, checked<cl_double2, TwoVectors, CLBlastZcopy>,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -340,7 +417,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSaxpyNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSaxpy(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSaxpy,
+    return callRoutine<format>(env, checked<float, TwoVectors, CLBlastSaxpy>,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -349,7 +426,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDaxpyNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDaxpy(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDaxpy,
+    return callRoutine<format>(env, checked<double, TwoVectors, CLBlastDaxpy>,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -358,7 +435,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCaxpyNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCaxpy,
+    return callRoutine<format>(env, checked<cl_float2, TwoVectors, CLBlastCaxpy>,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -367,19 +444,32 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZaxpyNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZaxpy,
+    return callRoutine<format>(env, checked<cl_double2, TwoVectors, CLBlastZaxpy>,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
 
 // Dot products
 
+struct DotProduct
+{
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t dot_offset, cl_mem, size_t x_offset,
+        size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return checks.dimensions({n})
+            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX)
+            .vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
+            .scalar(dot_offset)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSdotNative(JNIEnv* env, jclass, jlong n,
     jobject dot_buffer, jlong dot_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSdot,
+    return callRoutine<format>(env, checked<float, DotProduct, CLBlastSdot>,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -388,7 +478,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDdotNative(JNIEnv* env
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDdot,
+    return callRoutine<format>(env, checked<double, DotProduct, CLBlastDdot>,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -397,7 +487,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCdotuNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCdotu,
+    return callRoutine<format>(env, checked<cl_float2, DotProduct, CLBlastCdotu>,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -406,7 +496,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotuNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZdotu,
+    return callRoutine<format>(env, checked<cl_double2, DotProduct, CLBlastZdotu>,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -415,7 +505,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCdotcNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCdotc,
+    return callRoutine<format>(env, checked<cl_float2, DotProduct, CLBlastCdotc>,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -424,19 +514,37 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotcNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZdotc,
+    return callRoutine<format>(env, checked<cl_double2, DotProduct, CLBlastZdotc>,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
 
 // Norms, sums and index searches
 
+struct VectorToScalar
+{
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t result_offset, cl_mem, size_t x_offset,
+        size_t x_inc, cl_command_queue*, cl_event*)
+    {
+        return checks.dimensions({n}).vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX).scalar(result_offset).verdict();
+    }
+};
+
+struct VectorToIndex
+{
+    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t index_offset, cl_mem, size_t x_offset,
+        size_t x_inc, cl_command_queue*, cl_event*)
+    {
+        return checks.dimensions({n}).vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX).index(index_offset).verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSnrm2Native(JNIEnv* env, jclass, jlong n,
     jobject nrm2_buffer, jlong nrm2_offset, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue,
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSnrm2,
+    return callRoutine<format>(env, checked<float, VectorToScalar, CLBlastSnrm2>,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -445,7 +553,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDnrm2Native(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDnrm2,
+    return callRoutine<format>(env, checked<double, VectorToScalar, CLBlastDnrm2>,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -454,7 +562,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScnrm2Native(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastScnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastScnrm2,
+    return callRoutine<format>(env, checked<cl_float2, VectorToScalar, CLBlastScnrm2>,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -463,7 +571,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDznrm2Native(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDznrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDznrm2,
+    return callRoutine<format>(env, checked<cl_double2, VectorToScalar, CLBlastDznrm2>,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -472,7 +580,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSasumNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSasum,
+    return callRoutine<format>(env, checked<float, VectorToScalar, CLBlastSasum>,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -481,7 +589,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDasumNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDasum,
+    return callRoutine<format>(env, checked<double, VectorToScalar, CLBlastDasum>,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -490,7 +598,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScasumNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastScasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastScasum,
+    return callRoutine<format>(env, checked<cl_float2, VectorToScalar, CLBlastScasum>,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -499,7 +607,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDzasumNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDzasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDzasum,
+    return callRoutine<format>(env, checked<cl_double2, VectorToScalar, CLBlastDzasum>,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -508,7 +616,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsumNative(JNIEnv* env
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSsum,
+    return callRoutine<format>(env, checked<float, VectorToScalar, CLBlastSsum>,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -517,7 +625,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsumNative(JNIEnv* env
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDsum,
+    return callRoutine<format>(env, checked<double, VectorToScalar, CLBlastDsum>,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -526,7 +634,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScsumNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastScsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastScsum,
+    return callRoutine<format>(env, checked<cl_float2, VectorToScalar, CLBlastScsum>,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -535,7 +643,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDzsumNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDzsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDzsum,
+    return callRoutine<format>(env, checked<cl_double2, VectorToScalar, CLBlastDzsum>,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -544,7 +652,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSamaxNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiSamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiSamax,
+    return callRoutine<format>(env, checked<float, VectorToIndex, CLBlastiSamax>,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -553,7 +661,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDamaxNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiDamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiDamax,
+    return callRoutine<format>(env, checked<double, VectorToIndex, CLBlastiDamax>,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -562,7 +670,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCamaxNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiCamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiCamax,
+    return callRoutine<format>(env, checked<cl_float2, VectorToIndex, CLBlastiCamax>,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -571,7 +679,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZamaxNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiZamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiZamax,
+    return callRoutine<format>(env, checked<cl_double2, VectorToIndex, CLBlastiZamax>,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -580,7 +688,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSmaxNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiSmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiSmax,
+    return callRoutine<format>(env, checked<float, VectorToIndex, CLBlastiSmax>,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -589,7 +697,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDmaxNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiDmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiDmax,
+    return callRoutine<format>(env, checked<double, VectorToIndex, CLBlastiDmax>,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -598,7 +706,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCmaxNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiCmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiCmax,
+    return callRoutine<format>(env, checked<cl_float2, VectorToIndex, CLBlastiCmax>,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -607,7 +715,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZmaxNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiZmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiZmax,
+    return callRoutine<format>(env, checked<cl_double2, VectorToIndex, CLBlastiZmax>,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -616,7 +724,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSminNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiSmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiSmin,
+    return callRoutine<format>(env, checked<float, VectorToIndex, CLBlastiSmin>,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -625,7 +733,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDminNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiDmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiDmin,
+    return callRoutine<format>(env, checked<double, VectorToIndex, CLBlastiDmin>,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -634,7 +742,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCminNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiCmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiCmin,
+    return callRoutine<format>(env, checked<cl_float2, VectorToIndex, CLBlastiCmin>,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -643,12 +751,95 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZminNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiZmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastiZmin,
+    return callRoutine<format>(env, checked<cl_double2, VectorToIndex, CLBlastiZmin>,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
 
 // Matrix-vector multiplies
+
+// CLBlast's general matrix-vector tests, which its other matrix-vector routines reuse: an m×n
+// matrix (a band of kl + ku + 1 diagonals where kl or ku is not zero; packed where asked), then x of
+// n and y of m elements, the other way round when transposed.
+inline SizeChecks& matrixVector(SizeChecks& checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
+    size_t n, size_t kl, size_t ku, bool packed, size_t a_offset, size_t a_ld, size_t x_offset, size_t x_inc,
+    size_t y_offset, size_t y_inc, CLBlastStatusCode yTooSmall = CLBlastInsufficientMemoryY)
+{
+    const bool rowMajor = layout == CLBlastLayoutRowMajor;
+    const bool transposed = a_transpose != CLBlastTransposeNo;
+    checks.dimensions({m, n});
+    if (packed)
+    {
+        checks.packed(n, a_offset, CLBlastInsufficientMemoryA);
+    }
+    else
+    {
+        const Span one = kl != 0 || ku != 0 ? Span(kl) + ku + 1 : Span(rowMajor ? n : m);
+        checks.matrix(one, rowMajor ? m : n, a_offset, a_ld, CLBlastInsufficientMemoryA);
+    }
+    return checks.vector(transposed ? m : n, x_offset, x_inc, CLBlastInsufficientMemoryX)
+        .vector(transposed ? n : m, y_offset, y_inc, yTooSmall);
+}
+
+struct GeneralMatrixVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
+        size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem,
+        size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return matrixVector(checks, layout, a_transpose, m, n, 0, 0, false, a_offset, a_ld, x_offset, x_inc, y_offset,
+                            y_inc).verdict();
+    }
+};
+
+struct BandMatrixVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
+        size_t n, size_t kl, size_t ku, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t x_offset,
+        size_t x_inc, Scalar, cl_mem, size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return matrixVector(checks, layout, a_transpose, m, n, kl, ku, false, a_offset, a_ld, x_offset, x_inc, y_offset,
+                            y_inc).verdict();
+    }
+};
+
+struct SymmetricMatrixVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t a_offset, size_t a_ld, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem, size_t y_offset,
+        size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return matrixVector(checks, layout, CLBlastTransposeNo, n, n, 0, 0, false, a_offset, a_ld, x_offset, x_inc,
+                            y_offset, y_inc).verdict();
+    }
+};
+
+struct SymmetricBandMatrixVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle, size_t n, size_t k, Scalar,
+        cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem, size_t y_offset,
+        size_t y_inc, cl_command_queue*, cl_event*)
+    {
+        return matrixVector(checks, layout, CLBlastTransposeNo, n, n, k, 0, false, a_offset, a_ld, x_offset, x_inc,
+                            y_offset, y_inc).verdict();
+    }
+};
+
+struct PackedMatrixVector
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t ap_offset, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem, size_t y_offset, size_t y_inc,
+        cl_command_queue*, cl_event*)
+    {
+        return matrixVector(checks, layout, CLBlastTransposeNo, n, n, 0, 0, true, ap_offset, 0, x_offset, x_inc,
+                            y_offset, y_inc).verdict();
+    }
+};
 
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgemvNative(JNIEnv* env, jclass, jint layout,
     jint a_transpose, jlong m, jlong n, jfloat alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
@@ -656,7 +847,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgemvNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSgemv,
+    return callRoutine<format>(env, checked<float, GeneralMatrixVector, CLBlastSgemv>,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -667,7 +858,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgemvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDgemv,
+    return callRoutine<format>(env, checked<double, GeneralMatrixVector, CLBlastDgemv>,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -678,7 +869,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgemvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCgemv,
+    return callRoutine<format>(env, checked<cl_float2, GeneralMatrixVector, CLBlastCgemv>,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -689,7 +880,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgemvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZgemv,
+    return callRoutine<format>(env, checked<cl_double2, GeneralMatrixVector, CLBlastZgemv>,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -700,7 +891,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgbmvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSgbmv,
+    return callRoutine<format>(env, checked<float, BandMatrixVector, CLBlastSgbmv>,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -711,7 +902,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgbmvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDgbmv,
+    return callRoutine<format>(env, checked<double, BandMatrixVector, CLBlastDgbmv>,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -722,7 +913,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgbmvNative(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCgbmv,
+    return callRoutine<format>(env, checked<cl_float2, BandMatrixVector, CLBlastCgbmv>,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -733,7 +924,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgbmvNative(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZgbmv,
+    return callRoutine<format>(env, checked<cl_double2, BandMatrixVector, CLBlastZgbmv>,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -744,7 +935,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChemvNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastChemv,
+    return callRoutine<format>(env, checked<cl_float2, SymmetricMatrixVector, CLBlastChemv>,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -755,7 +946,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhemvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZhemv,
+    return callRoutine<format>(env, checked<cl_double2, SymmetricMatrixVector, CLBlastZhemv>,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -766,7 +957,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChbmvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastChbmv,
+    return callRoutine<format>(env, checked<cl_float2, SymmetricBandMatrixVector, CLBlastChbmv>,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -777,7 +968,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhbmvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZhbmv,
+    return callRoutine<format>(env, checked<cl_double2, SymmetricBandMatrixVector, CLBlastZhbmv>,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -788,7 +979,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChpmvNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastChpmv,
+    return callRoutine<format>(env, checked<cl_float2, PackedMatrixVector, CLBlastChpmv>,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -799,7 +990,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhpmvNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZhpmv,
+    return callRoutine<format>(env, checked<cl_double2, PackedMatrixVector, CLBlastZhpmv>,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -810,7 +1001,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsymvNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsymv(layout=%d, triangle=%d, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSsymv,
+    return callRoutine<format>(env, checked<float, SymmetricMatrixVector, CLBlastSsymv>,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -821,7 +1012,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsymvNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsymv(layout=%d, triangle=%d, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDsymv,
+    return callRoutine<format>(env, checked<double, SymmetricMatrixVector, CLBlastDsymv>,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -832,7 +1023,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsbmvNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSsbmv,
+    return callRoutine<format>(env, checked<float, SymmetricBandMatrixVector, CLBlastSsbmv>,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -843,7 +1034,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsbmvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDsbmv,
+    return callRoutine<format>(env, checked<double, SymmetricBandMatrixVector, CLBlastDsbmv>,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -854,7 +1045,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSspmvNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSspmv(layout=%d, triangle=%d, n=%ld, alpha=%f, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSspmv,
+    return callRoutine<format>(env, checked<float, PackedMatrixVector, CLBlastSspmv>,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -865,7 +1056,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspmvNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDspmv(layout=%d, triangle=%d, n=%ld, alpha=%lf, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDspmv,
+    return callRoutine<format>(env, checked<double, PackedMatrixVector, CLBlastDspmv>,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -873,12 +1064,68 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspmvNative(JNIEnv* en
 
 // Triangular matrix-vector multiplies and solves
 
+// trmv, tbmv and tpmv first copy x into a buffer of n * x_inc + x_offset elements that CLBlast
+// allocates itself, before it tests anything; CLBlast 1.5.3 ends the process where the device
+// refuses that buffer. The call then returns what CLBlast returns for a refused allocation. The
+// general matrix-vector tests follow, with x as both x and y.
+inline SizeChecks& copyOfX(SizeChecks& checks, size_t n, size_t x_offset, size_t x_inc, cl_command_queue* queue)
+{
+    return checks.allocation(Span(n) * x_inc + x_offset, largestAllocation(queue), CLBlastInvalidBufferSize);
+}
+
+struct TriangularMatrixVector
+{
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
+        CLBlastTranspose a_transpose, CLBlastDiagonal, size_t n, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
+        size_t x_offset, size_t x_inc, cl_command_queue* queue, cl_event*)
+    {
+        return matrixVector(copyOfX(checks, n, x_offset, x_inc, queue), layout, a_transpose, n, n, 0, 0, false, a_offset,
+                            a_ld, x_offset, x_inc, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+    }
+};
+
+struct TriangularBandMatrixVector
+{
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
+        CLBlastTranspose a_transpose, CLBlastDiagonal, size_t n, size_t k, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
+        size_t x_offset, size_t x_inc, cl_command_queue* queue, cl_event*)
+    {
+        return matrixVector(copyOfX(checks, n, x_offset, x_inc, queue), layout, a_transpose, n, n, k, 0, false, a_offset,
+                            a_ld, x_offset, x_inc, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+    }
+};
+
+struct TriangularPackedMatrixVector
+{
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
+        CLBlastTranspose a_transpose, CLBlastDiagonal, size_t n, cl_mem, size_t ap_offset, cl_mem, size_t x_offset,
+        size_t x_inc, cl_command_queue* queue, cl_event*)
+    {
+        return matrixVector(copyOfX(checks, n, x_offset, x_inc, queue), layout, a_transpose, n, n, 0, 0, true, ap_offset,
+                            0, x_offset, x_inc, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+    }
+};
+
+// trsv tests A and x against their buffers, then copies x the same way.
+struct TriangularSolve
+{
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, CLBlastTranspose,
+        CLBlastDiagonal, size_t n, cl_mem, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset,
+        size_t x_inc, cl_command_queue* queue, cl_event*)
+    {
+        checks.dimensions({n})
+            .matrix(n, n, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .vector(x_buffer, n, x_offset, x_inc, CLBlastInsufficientMemoryX);
+        return copyOfX(checks, n, x_offset, x_inc, queue).verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrmvNative(JNIEnv* env, jclass, jint layout,
     jint triangle, jint a_transpose, jint diagonal, jlong n, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastStrmv,
+    return callRoutine<format>(env, checked<float, TriangularMatrixVector, CLBlastStrmv>,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -888,7 +1135,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDtrmv,
+    return callRoutine<format>(env, checked<double, TriangularMatrixVector, CLBlastDtrmv>,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -898,7 +1145,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCtrmv,
+    return callRoutine<format>(env, checked<cl_float2, TriangularMatrixVector, CLBlastCtrmv>,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -908,7 +1155,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZtrmv,
+    return callRoutine<format>(env, checked<cl_double2, TriangularMatrixVector, CLBlastZtrmv>,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -918,7 +1165,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastStbmv,
+    return callRoutine<format>(env, checked<float, TriangularBandMatrixVector, CLBlastStbmv>,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -928,7 +1175,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDtbmv,
+    return callRoutine<format>(env, checked<double, TriangularBandMatrixVector, CLBlastDtbmv>,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -938,7 +1185,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCtbmv,
+    return callRoutine<format>(env, checked<cl_float2, TriangularBandMatrixVector, CLBlastCtbmv>,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -948,7 +1195,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZtbmv,
+    return callRoutine<format>(env, checked<cl_double2, TriangularBandMatrixVector, CLBlastZtbmv>,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -958,7 +1205,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStpmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastStpmv,
+    return callRoutine<format>(env, checked<float, TriangularPackedMatrixVector, CLBlastStpmv>,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -968,7 +1215,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtpmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDtpmv,
+    return callRoutine<format>(env, checked<double, TriangularPackedMatrixVector, CLBlastDtpmv>,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -978,7 +1225,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtpmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCtpmv,
+    return callRoutine<format>(env, checked<cl_float2, TriangularPackedMatrixVector, CLBlastCtpmv>,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -988,7 +1235,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtpmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZtpmv,
+    return callRoutine<format>(env, checked<cl_double2, TriangularPackedMatrixVector, CLBlastZtpmv>,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -998,7 +1245,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastStrsv,
+    return callRoutine<format>(env, checked<float, TriangularSolve, CLBlastStrsv>,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1008,7 +1255,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDtrsv,
+    return callRoutine<format>(env, checked<double, TriangularSolve, CLBlastDtrsv>,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1018,7 +1265,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCtrsv,
+    return callRoutine<format>(env, checked<cl_float2, TriangularSolve, CLBlastCtrsv>,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1028,7 +1275,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZtrsv,
+    return callRoutine<format>(env, checked<cl_double2, TriangularSolve, CLBlastZtrsv>,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1116,12 +1363,78 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtpsvNative(JNIEnv* en
 
 // Rank-1 and rank-2 updates
 
+struct RankOne
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, size_t m, size_t n, Scalar, cl_mem,
+        size_t x_offset, size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_mem, size_t a_offset, size_t a_ld,
+        cl_command_queue*, cl_event*)
+    {
+        const bool rowMajor = layout == CLBlastLayoutRowMajor;
+        return checks.dimensions({m, n})
+            .matrix(rowMajor ? n : m, rowMajor ? m : n, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .vector(m, x_offset, x_inc, CLBlastInsufficientMemoryX)
+            .vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
+            .verdict();
+    }
+};
+
+// her, syr, hpr and spr test A (full or packed), then x; her2, syr2, hpr2 and spr2 also y.
+struct SymmetricRankUpdate
+{
+    static SizeChecks& full(SizeChecks& checks, size_t n, size_t x_offset, size_t x_inc, size_t a_offset, size_t a_ld)
+    {
+        return checks.dimensions({n})
+            .matrix(n, n, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX);
+    }
+
+    static SizeChecks& packed(SizeChecks& checks, size_t n, size_t x_offset, size_t x_inc, size_t ap_offset)
+    {
+        return checks.dimensions({n})
+            .packed(n, ap_offset, CLBlastInsufficientMemoryA)
+            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX);
+    }
+
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t x_offset, size_t x_inc, cl_mem, size_t a_offset, size_t a_ld, cl_command_queue*, cl_event*)
+    {
+        return full(checks, n, x_offset, x_inc, a_offset, a_ld).verdict();
+    }
+
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t x_offset, size_t x_inc, cl_mem, size_t ap_offset, cl_command_queue*, cl_event*)
+    {
+        return packed(checks, n, x_offset, x_inc, ap_offset).verdict();
+    }
+
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t x_offset, size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_mem, size_t a_offset, size_t a_ld,
+        cl_command_queue*, cl_event*)
+    {
+        return full(checks, n, x_offset, x_inc, a_offset, a_ld).vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
+            .verdict();
+    }
+
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
+        size_t x_offset, size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_mem, size_t ap_offset,
+        cl_command_queue*, cl_event*)
+    {
+        return packed(checks, n, x_offset, x_inc, ap_offset).vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgerNative(JNIEnv* env, jclass, jint layout,
     jlong m, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSger(layout=%d, m=%ld, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSger,
+    return callRoutine<format>(env, checked<float, RankOne, CLBlastSger>,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1131,7 +1444,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgerNative(JNIEnv* env
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDger(layout=%d, m=%ld, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDger,
+    return callRoutine<format>(env, checked<double, RankOne, CLBlastDger>,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1141,7 +1454,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgeruNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCgeru,
+    return callRoutine<format>(env, checked<cl_float2, RankOne, CLBlastCgeru>,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1151,7 +1464,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgeruNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZgeru,
+    return callRoutine<format>(env, checked<cl_double2, RankOne, CLBlastZgeru>,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1161,7 +1474,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgercNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCgerc,
+    return callRoutine<format>(env, checked<cl_float2, RankOne, CLBlastCgerc>,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1171,7 +1484,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgercNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZgerc,
+    return callRoutine<format>(env, checked<cl_double2, RankOne, CLBlastZgerc>,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1181,7 +1494,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCherNative(JNIEnv* env
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCher(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCher,
+    return callRoutine<format>(env, checked<cl_float2, SymmetricRankUpdate, CLBlastCher>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1190,7 +1503,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZherNative(JNIEnv* env
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZher(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZher,
+    return callRoutine<format>(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZher>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1199,7 +1512,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChprNative(JNIEnv* env
     jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChpr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastChpr,
+    return callRoutine<format>(env, checked<cl_float2, SymmetricRankUpdate, CLBlastChpr>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1208,7 +1521,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhprNative(JNIEnv* env
     jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhpr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZhpr,
+    return callRoutine<format>(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZhpr>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1218,7 +1531,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCher2Native(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCher2,
+    return callRoutine<format>(env, checked<cl_float2, SymmetricRankUpdate, CLBlastCher2>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1229,7 +1542,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2Native(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZher2,
+    return callRoutine<format>(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZher2>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1240,7 +1553,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChpr2Native(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastChpr2,
+    return callRoutine<format>(env, checked<cl_float2, SymmetricRankUpdate, CLBlastChpr2>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1251,7 +1564,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhpr2Native(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZhpr2,
+    return callRoutine<format>(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZhpr2>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1261,7 +1574,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyrNative(JNIEnv* env
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsyr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSsyr,
+    return callRoutine<format>(env, checked<float, SymmetricRankUpdate, CLBlastSsyr>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1270,7 +1583,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyrNative(JNIEnv* env
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsyr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDsyr,
+    return callRoutine<format>(env, checked<double, SymmetricRankUpdate, CLBlastDsyr>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1279,7 +1592,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsprNative(JNIEnv* env
     jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSspr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSspr,
+    return callRoutine<format>(env, checked<float, SymmetricRankUpdate, CLBlastSspr>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1288,7 +1601,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsprNative(JNIEnv* env
     jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDspr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDspr,
+    return callRoutine<format>(env, checked<double, SymmetricRankUpdate, CLBlastDspr>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1297,7 +1610,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyr2Native(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsyr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSsyr2,
+    return callRoutine<format>(env, checked<float, SymmetricRankUpdate, CLBlastSsyr2>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1307,7 +1620,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyr2Native(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsyr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDsyr2,
+    return callRoutine<format>(env, checked<double, SymmetricRankUpdate, CLBlastDsyr2>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1317,7 +1630,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSspr2Native(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSspr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSspr2,
+    return callRoutine<format>(env, checked<float, SymmetricRankUpdate, CLBlastSspr2>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1327,7 +1640,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspr2Native(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDspr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDspr2,
+    return callRoutine<format>(env, checked<double, SymmetricRankUpdate, CLBlastDspr2>,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1335,12 +1648,44 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspr2Native(JNIEnv* en
 
 // Rank-k and rank-2k updates
 
+// A (and B) of n×k or k×n by layout and transpose, C of n×n.
+struct RankK
+{
+    template <typename Alpha, typename Beta>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
+        CLBlastTranspose a_transpose, size_t n, size_t k, Alpha, cl_mem, size_t a_offset, size_t a_ld, Beta, cl_mem,
+        size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
+    {
+        const bool aRotated = rotated(layout, a_transpose);
+        return checks.dimensions({n, k})
+            .matrix(aRotated ? k : n, aRotated ? n : k, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .matrix(n, n, c_offset, c_ld, CLBlastInsufficientMemoryC)
+            .verdict();
+    }
+};
+
+struct RankTwoK
+{
+    template <typename Alpha, typename Beta>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
+        CLBlastTranspose ab_transpose, size_t n, size_t k, Alpha, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
+        size_t b_offset, size_t b_ld, Beta, cl_mem, size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
+    {
+        const bool abRotated = rotated(layout, ab_transpose);
+        return checks.dimensions({n, k})
+            .matrix(abRotated ? k : n, abRotated ? n : k, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .matrix(abRotated ? k : n, abRotated ? n : k, b_offset, b_ld, CLBlastInsufficientMemoryB)
+            .matrix(n, n, c_offset, c_ld, CLBlastInsufficientMemoryC)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyrkNative(JNIEnv* env, jclass, jint layout,
     jint triangle, jint a_transpose, jlong n, jlong k, jfloat alpha, jobject a_buffer, jlong a_offset,
     jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSsyrk,
+    return callRoutine<format>(env, checked<float, RankK, CLBlastSsyrk>,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1350,7 +1695,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyrkNative(JNIEnv* en
     jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDsyrk,
+    return callRoutine<format>(env, checked<double, RankK, CLBlastDsyrk>,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1360,7 +1705,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyrkNative(JNIEnv* en
     jlong a_ld, jfloatArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCsyrk,
+    return callRoutine<format>(env, checked<cl_float2, RankK, CLBlastCsyrk>,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1370,7 +1715,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyrkNative(JNIEnv* en
     jlong a_ld, jdoubleArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZsyrk,
+    return callRoutine<format>(env, checked<cl_double2, RankK, CLBlastZsyrk>,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1380,7 +1725,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCherkNative(JNIEnv* en
     jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCherk,
+    return callRoutine<format>(env, checked<cl_float2, RankK, CLBlastCherk>,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1390,7 +1735,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZherkNative(JNIEnv* en
     jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZherk,
+    return callRoutine<format>(env, checked<cl_double2, RankK, CLBlastZherk>,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1401,7 +1746,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyr2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSsyr2k,
+    return callRoutine<format>(env, checked<float, RankTwoK, CLBlastSsyr2k>,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1412,7 +1757,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyr2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDsyr2k,
+    return callRoutine<format>(env, checked<double, RankTwoK, CLBlastDsyr2k>,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1423,7 +1768,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyr2kNative(JNIEnv* e
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCsyr2k,
+    return callRoutine<format>(env, checked<cl_float2, RankTwoK, CLBlastCsyr2k>,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1434,7 +1779,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyr2kNative(JNIEnv* e
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZsyr2k,
+    return callRoutine<format>(env, checked<cl_double2, RankTwoK, CLBlastZsyr2k>,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1445,7 +1790,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCher2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCher2k,
+    return callRoutine<format>(env, checked<cl_float2, RankTwoK, CLBlastCher2k>,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1456,7 +1801,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZher2k,
+    return callRoutine<format>(env, checked<cl_double2, RankTwoK, CLBlastZher2k>,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1464,13 +1809,30 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2kNative(JNIEnv* e
 
 // Triangular matrix-matrix multiplies and solves
 
+// A is k×k with k = m for the left side, n otherwise; B is m×n.
+struct TriangularMatrixMatrix
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastSide side, CLBlastTriangle,
+        CLBlastTranspose, CLBlastDiagonal, size_t m, size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
+        size_t b_offset, size_t b_ld, cl_command_queue*, cl_event*)
+    {
+        const size_t k = side == CLBlastSideLeft ? m : n;
+        const bool rowMajor = layout == CLBlastLayoutRowMajor;
+        return checks.dimensions({m, n})
+            .matrix(k, k, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .matrix(rowMajor ? n : m, rowMajor ? m : n, b_offset, b_ld, CLBlastInsufficientMemoryB)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrmmNative(JNIEnv* env, jclass, jint layout,
     jint side, jint triangle, jint a_transpose, jint diagonal, jlong m, jlong n, jfloat alpha,
     jobject a_buffer, jlong a_offset, jlong a_ld, jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue,
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastStrmm,
+    return callRoutine<format>(env, checked<float, TriangularMatrixMatrix, CLBlastStrmm>,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1481,7 +1843,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrmmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDtrmm,
+    return callRoutine<format>(env, checked<double, TriangularMatrixMatrix, CLBlastDtrmm>,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1492,7 +1854,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrmmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCtrmm,
+    return callRoutine<format>(env, checked<cl_float2, TriangularMatrixMatrix, CLBlastCtrmm>,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1503,7 +1865,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrmmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZtrmm,
+    return callRoutine<format>(env, checked<cl_double2, TriangularMatrixMatrix, CLBlastZtrmm>,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1514,7 +1876,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastStrsm,
+    return callRoutine<format>(env, checked<float, TriangularMatrixMatrix, CLBlastStrsm>,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1525,7 +1887,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDtrsm,
+    return callRoutine<format>(env, checked<double, TriangularMatrixMatrix, CLBlastDtrsm>,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1536,7 +1898,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCtrsm,
+    return callRoutine<format>(env, checked<cl_float2, TriangularMatrixMatrix, CLBlastCtrsm>,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1547,7 +1909,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZtrsm,
+    return callRoutine<format>(env, checked<cl_double2, TriangularMatrixMatrix, CLBlastZtrsm>,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1555,12 +1917,31 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsmNative(JNIEnv* en
 
 // Scaled matrix copy
 
+// A is m×n by layout; B holds A, transposed when asked.
+struct MatrixCopy
+{
+    template <typename Scalar>
+    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
+        size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t b_offset, size_t b_ld,
+        cl_command_queue*, cl_event*)
+    {
+        const bool rowMajor = layout == CLBlastLayoutRowMajor;
+        const size_t aOne = rowMajor ? n : m;
+        const size_t aTwo = rowMajor ? m : n;
+        const bool transposed = a_transpose != CLBlastTransposeNo;
+        return checks.dimensions({m, n})
+            .matrix(aOne, aTwo, a_offset, a_ld, CLBlastInsufficientMemoryA)
+            .matrix(transposed ? aTwo : aOne, transposed ? aOne : aTwo, b_offset, b_ld, CLBlastInsufficientMemoryB)
+            .verdict();
+    }
+};
+
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSomatcopyNative(JNIEnv* env, jclass, jint layout,
     jint a_transpose, jlong m, jlong n, jfloat alpha, jobject a_buffer, jlong a_offset, jlong a_ld,
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSomatcopy,
+    return callRoutine<format>(env, checked<float, MatrixCopy, CLBlastSomatcopy>,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 
@@ -1569,7 +1950,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDomatcopyNative(JNIEnv
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDomatcopy,
+    return callRoutine<format>(env, checked<double, MatrixCopy, CLBlastDomatcopy>,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 
@@ -1578,7 +1959,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastComatcopyNative(JNIEnv
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastComatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastComatcopy,
+    return callRoutine<format>(env, checked<cl_float2, MatrixCopy, CLBlastComatcopy>,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 
@@ -1587,7 +1968,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZomatcopyNative(JNIEnv
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZomatcopy,
+    return callRoutine<format>(env, checked<cl_double2, MatrixCopy, CLBlastZomatcopy>,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 

@@ -363,6 +363,7 @@ public:
     jint throughExported() const { return routine_.callExported(env_, clblastClass(), java_); }
     CLBlastStatusCode direct() const { return routine_.callDirect(native_); }
 
+    const std::vector<jvalue>& javaArguments() const { return java_; }
     jobject javaEvent() const { return javaEvent_; }
     jlong javaEventPointer() const { return javaEvent_ == nullptr ? 0 : nativePointerOf(env_, javaEvent_); }
     cl_event directEvent() const { return directEvent_; }
