@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "ConversionsCL.h"
+#include "FirstCalls.h"
 #include "JNIUtils.h"
 #include "LogFormat.h"
 #include "Logger.h"
@@ -190,7 +191,9 @@ QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routin
     }
 
     const CLBlastStatusCode status =
-        std::apply([&](const auto&... argument) { return routine(argument.native(javaArguments)...); }, arguments);
+        std::apply([&](const auto&... argument) {
+            return FirstCalls::run([&] { return routine(argument.native(javaArguments)...); });
+        }, arguments);
 
     const bool released = std::apply([env](auto&... argument) { return (argument.release(env) && ...); }, arguments);
     if (!released)

@@ -66,12 +66,6 @@ void callRepeatedly(int caller, int calls, CallerResult& result)
 
 TEST(Concurrency, ThreadsCallAtOnceWhileTheLogLevelChanges)
 {
-    // CLBlast 1.5.3 can crash inside its tuning-database set-up when several threads make the
-    // first call of a routine at once, so the first call is made alone.
-    CallerResult warmUp;
-    std::thread(callRepeatedly, 0, 1, std::ref(warmUp)).join();
-    ASSERT_EQ(warmUp.failedCalls + warmUp.wrongResults, 0);
-
     std::vector<CallerResult> results(kCallers);
     std::atomic<bool> calling{true};
     StdoutCapture capture;
