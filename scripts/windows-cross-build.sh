@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/windows"
-bash "$root/scripts/setup.sh" g++-mingw-w64-x86-64-win32 wine64
+bash "$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DQUARVELIN_BUILD_EXAMPLES=OFF
 cmake --build "$build" -j "$(nproc)"

@@ -1,9 +1,10 @@
 # Fails unless the DLL exports exactly JNI_OnLoad, JNI_OnUnload and the native methods that the Java
 # class declares (the JNI header javac wrote), imports from clblast.dll exactly the CLBlast function
-# of each routine entry point, and needs no DLL beyond clblast.dll and the Windows system ones.
+# of each routine entry point, and needs no DLL beyond clblast.dll, the OpenCL loader and the Windows
+# system ones.
 # Arguments: OBJDUMP, LIBRARY, JNI_HEADER.
 cmake_minimum_required(VERSION 3.18)
-set(system_dlls KERNEL32.dll msvcrt.dll)
+set(system_dlls KERNEL32.dll msvcrt.dll OpenCL.dll)
 
 execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)
