@@ -10,18 +10,7 @@ foreach(_clblast_declaration IN LISTS _clblast_declarations)
     list(APPEND CLBlast_C_FUNCTIONS ${CMAKE_MATCH_1})
 endforeach()
 
-set(_clblast_stand_in_lib_dir ${CMAKE_BINARY_DIR}/mingw-w64-stand-ins/lib)
-set(_clblast_definition_file ${_clblast_stand_in_lib_dir}/clblast.def)
-list(JOIN CLBlast_C_FUNCTIONS "\n    " _clblast_exports)
-file(MAKE_DIRECTORY ${_clblast_stand_in_lib_dir})
-file(CONFIGURE OUTPUT ${_clblast_definition_file} CONTENT "LIBRARY clblast.dll\nEXPORTS\n    ${_clblast_exports}\n")
-set(CLBlast_IMPORT_LIBRARY ${_clblast_stand_in_lib_dir}/libclblast.dll.a)
-execute_process(
-    COMMAND ${CMAKE_DLLTOOL} --input-def ${_clblast_definition_file} --dllname clblast.dll --output-lib ${CLBlast_IMPORT_LIBRARY}
-    RESULT_VARIABLE _clblast_dlltool_failed)
-if(_clblast_dlltool_failed)
-    message(FATAL_ERROR "dlltool could not make the import library for clblast.dll")
-endif()
+quarvelin_import_library(clblast.dll "${CLBlast_C_FUNCTIONS}" CLBlast_IMPORT_LIBRARY)
 
 if(NOT TARGET clblast)
     add_library(clblast SHARED IMPORTED)

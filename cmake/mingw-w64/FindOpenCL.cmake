@@ -6,18 +6,7 @@ quarvelin_stage_host_header(/usr/include/CL)
 set(OpenCL_INCLUDE_DIRS ${QUARVELIN_STAND_IN_INCLUDE_DIR})
 
 set(OpenCL_C_FUNCTIONS clGetCommandQueueInfo clGetDeviceInfo clGetMemObjectInfo)
-set(_opencl_stand_in_lib_dir ${CMAKE_BINARY_DIR}/mingw-w64-stand-ins/lib)
-set(_opencl_definition_file ${_opencl_stand_in_lib_dir}/OpenCL.def)
-list(JOIN OpenCL_C_FUNCTIONS "\n    " _opencl_exports)
-file(MAKE_DIRECTORY ${_opencl_stand_in_lib_dir})
-file(CONFIGURE OUTPUT ${_opencl_definition_file} CONTENT "LIBRARY OpenCL.dll\nEXPORTS\n    ${_opencl_exports}\n")
-set(OpenCL_LIBRARIES ${_opencl_stand_in_lib_dir}/libOpenCL.dll.a)
-execute_process(
-    COMMAND ${CMAKE_DLLTOOL} --input-def ${_opencl_definition_file} --dllname OpenCL.dll --output-lib ${OpenCL_LIBRARIES}
-    RESULT_VARIABLE _opencl_dlltool_failed)
-if(_opencl_dlltool_failed)
-    message(FATAL_ERROR "dlltool could not make the import library for OpenCL.dll")
-endif()
+quarvelin_import_library(OpenCL.dll "${OpenCL_C_FUNCTIONS}" OpenCL_LIBRARIES)
 
 if(NOT TARGET OpenCL::OpenCL)
     add_library(OpenCL::OpenCL SHARED IMPORTED)
