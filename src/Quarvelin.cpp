@@ -40,9 +40,16 @@ JNIEXPORT void JNICALL Java_org_zelk_blast_CLBlast_setLogLevelNative(JNIEnv*, jc
 
 // Matrix-matrix multiplies: gemm, symm, hemm
 
+// Enumerations as the road passes them: in their underlying types.
+using Layout = Passed<CLBlastLayout>;
+using Transpose = Passed<CLBlastTranspose>;
+using Triangle = Passed<CLBlastTriangle>;
+using Side = Passed<CLBlastSide>;
+using Diagonal = Passed<CLBlastDiagonal>;
+
 // Where CLBlast's matrix-matrix routines expect each matrix's leading dimension to run: along
 // k or m for A, n or k for B, and n or m for C.
-inline bool rotated(CLBlastLayout layout, CLBlastTranspose transpose)
+inline bool rotated(Layout layout, Transpose transpose)
 {
     return (layout == CLBlastLayoutColMajor && transpose != CLBlastTransposeNo)
         || (layout == CLBlastLayoutRowMajor && transpose == CLBlastTransposeNo);
@@ -50,20 +57,18 @@ inline bool rotated(CLBlastLayout layout, CLBlastTranspose transpose)
 
 struct MatrixMatrix
 {
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose,
-        CLBlastTranspose b_transpose, size_t m, size_t n, size_t k, Scalar, cl_mem, size_t a_offset, size_t a_ld,
-        cl_mem, size_t b_offset, size_t b_ld, Scalar, cl_mem, size_t c_offset, size_t c_ld, cl_command_queue*,
-        cl_event*)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Transpose a_transpose, Transpose b_transpose, size_t m,
+        size_t n, size_t k, Scalar, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset,
+        size_t b_ld, Scalar, cl_mem c_buffer, size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
     {
         const bool aRotated = rotated(layout, a_transpose);
         const bool bRotated = rotated(layout, b_transpose);
         const bool cRotated = layout == CLBlastLayoutRowMajor;
-        return checks.dimensions({m, n, k})
-            .matrix(aRotated ? k : m, aRotated ? m : k, a_offset, a_ld, CLBlastInsufficientMemoryA)
-            .matrix(bRotated ? n : k, bRotated ? k : n, b_offset, b_ld, CLBlastInsufficientMemoryB)
-            .matrix(cRotated ? n : m, cRotated ? m : n, c_offset, c_ld, CLBlastInsufficientMemoryC)
-            .verdict();
+        checks.dimensions({m, n, k})
+            .matrix(a_buffer, aRotated ? k : m, aRotated ? m : k, a_offset, a_ld, matrixA)
+            .matrix(b_buffer, bRotated ? n : k, bRotated ? k : n, b_offset, b_ld, matrixB)
+            .matrix(c_buffer, cRotated ? n : m, cRotated ? m : n, c_offset, c_ld, matrixC);
     }
 };
 
@@ -71,19 +76,18 @@ struct MatrixMatrix
 // before it tests B and C.
 struct SymmetricMatrixMatrix
 {
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastSide side, CLBlastTriangle, size_t m,
-        size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t b_offset, size_t b_ld, Scalar, cl_mem,
-        size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Side side, Triangle, size_t m, size_t n, Scalar,
+        cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset, size_t b_ld, Scalar,
+        cl_mem c_buffer, size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
     {
         const size_t k = side == CLBlastSideLeft ? m : n;
         const bool rowMajor = layout == CLBlastLayoutRowMajor;
-        return checks.dimensions({m, n})
-            .matrix(k, k, a_offset, a_ld, CLBlastInsufficientMemoryA)
+        checks.dimensions({m, n})
+            .matrix(a_buffer, k, k, a_offset, a_ld, matrixA)
             .work()
-            .matrix(rowMajor ? n : m, rowMajor ? m : n, b_offset, b_ld, CLBlastInsufficientMemoryB)
-            .matrix(rowMajor ? n : m, rowMajor ? m : n, c_offset, c_ld, CLBlastInsufficientMemoryC)
-            .verdict();
+            .matrix(b_buffer, rowMajor ? n : m, rowMajor ? m : n, b_offset, b_ld, matrixB)
+            .matrix(c_buffer, rowMajor ? n : m, rowMajor ? m : n, c_offset, c_ld, matrixC);
     }
 };
 
@@ -281,30 +285,30 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotmNative(JNIEnv* en
 
 struct TwoVectors
 {
-    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t x_offset, size_t x_inc, cl_mem,
+    template <typename Checks>
+    static void check(Checks& checks, size_t n, cl_mem x_buffer, size_t x_offset, size_t x_inc, cl_mem y_buffer,
         size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
     {
-        return checks.dimensions({n})
-            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX)
-            .vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
-            .verdict();
+        checks.dimensions({n})
+            .vector(x_buffer, n, x_offset, x_inc, vectorX)
+            .vector(y_buffer, n, y_offset, y_inc, vectorY);
     }
 
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, size_t n, Scalar, cl_mem x_buffer, size_t x_offset, size_t x_inc,
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, size_t n, Scalar, cl_mem x_buffer, size_t x_offset, size_t x_inc,
         cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_command_queue* queue, cl_event* event)
     {
-        return check(checks, n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
+        check(checks, n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
     }
 };
 
 struct OneVector
 {
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, size_t n, Scalar, cl_mem, size_t x_offset, size_t x_inc,
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, size_t n, Scalar, cl_mem x_buffer, size_t x_offset, size_t x_inc,
         cl_command_queue*, cl_event*)
     {
-        return checks.dimensions({n}).vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+        checks.dimensions({n}).vector(x_buffer, n, x_offset, x_inc, vectorX);
     }
 };
 
@@ -453,14 +457,14 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZaxpyNative(JNIEnv* en
 
 struct DotProduct
 {
-    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t dot_offset, cl_mem, size_t x_offset,
-        size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
+    template <typename Checks>
+    static void check(Checks& checks, size_t n, cl_mem dot_buffer, size_t dot_offset, cl_mem x_buffer,
+        size_t x_offset, size_t x_inc, cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
     {
-        return checks.dimensions({n})
-            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX)
-            .vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
-            .scalar(dot_offset)
-            .verdict();
+        checks.dimensions({n})
+            .vector(x_buffer, n, x_offset, x_inc, vectorX)
+            .vector(y_buffer, n, y_offset, y_inc, vectorY)
+            .scalar(dot_buffer, dot_offset);
     }
 };
 
@@ -523,19 +527,21 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotcNative(JNIEnv* en
 
 struct VectorToScalar
 {
-    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t result_offset, cl_mem, size_t x_offset,
-        size_t x_inc, cl_command_queue*, cl_event*)
+    template <typename Checks>
+    static void check(Checks& checks, size_t n, cl_mem result_buffer, size_t result_offset, cl_mem x_buffer,
+        size_t x_offset, size_t x_inc, cl_command_queue*, cl_event*)
     {
-        return checks.dimensions({n}).vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX).scalar(result_offset).verdict();
+        checks.dimensions({n}).vector(x_buffer, n, x_offset, x_inc, vectorX).scalar(result_buffer, result_offset);
     }
 };
 
 struct VectorToIndex
 {
-    static CLBlastStatusCode check(SizeChecks checks, size_t n, cl_mem, size_t index_offset, cl_mem, size_t x_offset,
-        size_t x_inc, cl_command_queue*, cl_event*)
+    template <typename Checks>
+    static void check(Checks& checks, size_t n, cl_mem index_buffer, size_t index_offset, cl_mem x_buffer,
+        size_t x_offset, size_t x_inc, cl_command_queue*, cl_event*)
     {
-        return checks.dimensions({n}).vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX).index(index_offset).verdict();
+        checks.dimensions({n}).vector(x_buffer, n, x_offset, x_inc, vectorX).index(index_buffer, index_offset);
     }
 };
 
@@ -761,83 +767,96 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZminNative(JNIEnv* en
 // CLBlast's general matrix-vector tests, which its other matrix-vector routines reuse: an m×n
 // matrix (a band of kl + ku + 1 diagonals where kl or ku is not zero; packed where asked), then x of
 // n and y of m elements, the other way round when transposed.
-inline SizeChecks& matrixVector(SizeChecks& checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
-    size_t n, size_t kl, size_t ku, bool packed, size_t a_offset, size_t a_ld, size_t x_offset, size_t x_inc,
-    size_t y_offset, size_t y_inc, CLBlastStatusCode yTooSmall = CLBlastInsufficientMemoryY)
+struct MatrixVectorOperands
+{
+    Memory a;
+    size_t a_offset;
+    size_t a_ld;
+    Memory x;
+    size_t x_offset;
+    size_t x_inc;
+    Memory y;
+    size_t y_offset;
+    size_t y_inc;
+};
+
+template <typename Checks>
+Checks& matrixVector(Checks& checks, Layout layout, Transpose a_transpose, size_t m, size_t n, size_t kl, size_t ku,
+    bool packed, const MatrixVectorOperands& operands, const Operand& y = vectorY)
 {
     const bool rowMajor = layout == CLBlastLayoutRowMajor;
     const bool transposed = a_transpose != CLBlastTransposeNo;
     checks.dimensions({m, n});
     if (packed)
     {
-        checks.packed(n, a_offset, CLBlastInsufficientMemoryA);
+        checks.packed(operands.a, n, operands.a_offset, matrixA);
     }
     else
     {
         const Span one = kl != 0 || ku != 0 ? Span(kl) + ku + 1 : Span(rowMajor ? n : m);
-        checks.matrix(one, rowMajor ? m : n, a_offset, a_ld, CLBlastInsufficientMemoryA);
+        checks.matrix(operands.a, one, rowMajor ? m : n, operands.a_offset, operands.a_ld, matrixA);
     }
-    return checks.vector(transposed ? m : n, x_offset, x_inc, CLBlastInsufficientMemoryX)
-        .vector(transposed ? n : m, y_offset, y_inc, yTooSmall);
+    return checks.vector(operands.x, transposed ? m : n, operands.x_offset, operands.x_inc, vectorX)
+        .vector(operands.y, transposed ? n : m, operands.y_offset, operands.y_inc, y);
 }
 
 struct GeneralMatrixVector
 {
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
-        size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem,
-        size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Transpose a_transpose, size_t m, size_t n, Scalar,
+        cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset, size_t x_inc, Scalar,
+        cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
     {
-        return matrixVector(checks, layout, a_transpose, m, n, 0, 0, false, a_offset, a_ld, x_offset, x_inc, y_offset,
-                            y_inc).verdict();
+        matrixVector(checks, layout, a_transpose, m, n, 0, 0, false,
+                     {a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc});
     }
 };
 
 struct BandMatrixVector
 {
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
-        size_t n, size_t kl, size_t ku, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t x_offset,
-        size_t x_inc, Scalar, cl_mem, size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Transpose a_transpose, size_t m, size_t n, size_t kl,
+        size_t ku, Scalar, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset,
+        size_t x_inc, Scalar, cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
     {
-        return matrixVector(checks, layout, a_transpose, m, n, kl, ku, false, a_offset, a_ld, x_offset, x_inc, y_offset,
-                            y_inc).verdict();
+        matrixVector(checks, layout, a_transpose, m, n, kl, ku, false,
+                     {a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc});
     }
 };
 
 struct SymmetricMatrixVector
 {
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle, size_t n, Scalar, cl_mem,
-        size_t a_offset, size_t a_ld, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem, size_t y_offset,
-        size_t y_inc, cl_command_queue*, cl_event*)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Triangle, size_t n, Scalar, cl_mem a_buffer,
+        size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset, size_t x_inc, Scalar, cl_mem y_buffer,
+        size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
     {
-        return matrixVector(checks, layout, CLBlastTransposeNo, n, n, 0, 0, false, a_offset, a_ld, x_offset, x_inc,
-                            y_offset, y_inc).verdict();
+        matrixVector(checks, layout, CLBlastTransposeNo, n, n, 0, 0, false,
+                     {a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc});
     }
 };
 
 struct SymmetricBandMatrixVector
 {
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle, size_t n, size_t k, Scalar,
-        cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem, size_t y_offset,
-        size_t y_inc, cl_command_queue*, cl_event*)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Triangle, size_t n, size_t k, Scalar, cl_mem a_buffer,
+        size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset, size_t x_inc, Scalar, cl_mem y_buffer,
+        size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
     {
-        return matrixVector(checks, layout, CLBlastTransposeNo, n, n, k, 0, false, a_offset, a_ld, x_offset, x_inc,
-                            y_offset, y_inc).verdict();
+        matrixVector(checks, layout, CLBlastTransposeNo, n, n, k, 0, false,
+                     {a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc});
     }
 };
 
 struct PackedMatrixVector
 {
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle, size_t n, Scalar, cl_mem,
-        size_t ap_offset, cl_mem, size_t x_offset, size_t x_inc, Scalar, cl_mem, size_t y_offset, size_t y_inc,
-        cl_command_queue*, cl_event*)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Triangle, size_t n, Scalar, cl_mem ap_buffer,
+        size_t ap_offset, cl_mem x_buffer, size_t x_offset, size_t x_inc, Scalar, cl_mem y_buffer, size_t y_offset,
+        size_t y_inc, cl_command_queue*, cl_event*)
     {
-        return matrixVector(checks, layout, CLBlastTransposeNo, n, n, 0, 0, true, ap_offset, 0, x_offset, x_inc,
-                            y_offset, y_inc).verdict();
+        matrixVector(checks, layout, CLBlastTransposeNo, n, n, 0, 0, true,
+                     {ap_buffer, ap_offset, 0, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc});
     }
 };
 
@@ -1064,59 +1083,67 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspmvNative(JNIEnv* en
 
 // Triangular matrix-vector multiplies and solves
 
-// trmv, tbmv and tpmv first copy x into a buffer of n * x_inc + x_offset elements that CLBlast
-// allocates itself, before it tests anything; CLBlast 1.5.3 ends the process where the device
-// refuses that buffer. The call then returns what CLBlast returns for a refused allocation. The
-// general matrix-vector tests follow, with x as both x and y.
-inline SizeChecks& copyOfX(SizeChecks& checks, size_t n, size_t x_offset, size_t x_inc, cl_command_queue* queue)
+// trmv, tbmv and tpmv first copy the first n * x_inc + x_offset elements of x into a buffer that
+// CLBlast allocates itself, before they test anything; CLBlast 1.5.3 ends the process where the
+// device refuses that buffer, and the call then returns what CLBlast returns for a refused
+// allocation. The general matrix-vector tests follow, on the copy as x and on x itself as y, whose
+// failures CLBlast reports as x's.
+template <typename Checks>
+Checks& triangularMatrixVector(Checks& checks, Layout layout, Transpose a_transpose, size_t n, size_t k,
+    bool packed, Memory a, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset, size_t x_inc)
 {
-    return checks.allocation(Span(n) * x_inc + x_offset, largestAllocation(queue), CLBlastInvalidBufferSize);
+    const Memory copy = checks.copyOf(x_buffer, Span(n) * x_inc + x_offset);
+    return matrixVector(checks, layout, a_transpose, n, n, k, 0, packed,
+                        {a, a_offset, a_ld, copy, x_offset, x_inc, x_buffer, x_offset, x_inc}, vectorX);
 }
 
 struct TriangularMatrixVector
 {
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
-        CLBlastTranspose a_transpose, CLBlastDiagonal, size_t n, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
-        size_t x_offset, size_t x_inc, cl_command_queue* queue, cl_event*)
+    template <typename Checks>
+    static void check(Checks& checks, Layout layout, Triangle, Transpose a_transpose, Diagonal, size_t n,
+        cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset, size_t x_inc,
+        cl_command_queue*, cl_event*)
     {
-        return matrixVector(copyOfX(checks, n, x_offset, x_inc, queue), layout, a_transpose, n, n, 0, 0, false, a_offset,
-                            a_ld, x_offset, x_inc, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+        triangularMatrixVector(checks, layout, a_transpose, n, 0, false, a_buffer, a_offset, a_ld, x_buffer,
+                               x_offset, x_inc);
     }
 };
 
 struct TriangularBandMatrixVector
 {
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
-        CLBlastTranspose a_transpose, CLBlastDiagonal, size_t n, size_t k, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
-        size_t x_offset, size_t x_inc, cl_command_queue* queue, cl_event*)
+    template <typename Checks>
+    static void check(Checks& checks, Layout layout, Triangle, Transpose a_transpose, Diagonal, size_t n,
+        size_t k, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset, size_t x_inc,
+        cl_command_queue*, cl_event*)
     {
-        return matrixVector(copyOfX(checks, n, x_offset, x_inc, queue), layout, a_transpose, n, n, k, 0, false, a_offset,
-                            a_ld, x_offset, x_inc, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+        triangularMatrixVector(checks, layout, a_transpose, n, k, false, a_buffer, a_offset, a_ld, x_buffer,
+                               x_offset, x_inc);
     }
 };
 
 struct TriangularPackedMatrixVector
 {
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
-        CLBlastTranspose a_transpose, CLBlastDiagonal, size_t n, cl_mem, size_t ap_offset, cl_mem, size_t x_offset,
-        size_t x_inc, cl_command_queue* queue, cl_event*)
+    template <typename Checks>
+    static void check(Checks& checks, Layout layout, Triangle, Transpose a_transpose, Diagonal, size_t n,
+        cl_mem ap_buffer, size_t ap_offset, cl_mem x_buffer, size_t x_offset, size_t x_inc, cl_command_queue*,
+        cl_event*)
     {
-        return matrixVector(copyOfX(checks, n, x_offset, x_inc, queue), layout, a_transpose, n, n, 0, 0, true, ap_offset,
-                            0, x_offset, x_inc, x_offset, x_inc, CLBlastInsufficientMemoryX).verdict();
+        triangularMatrixVector(checks, layout, a_transpose, n, 0, true, ap_buffer, ap_offset, 0, x_buffer, x_offset,
+                               x_inc);
     }
 };
 
 // trsv tests A and x against their buffers, then copies x the same way.
 struct TriangularSolve
 {
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, CLBlastTranspose,
-        CLBlastDiagonal, size_t n, cl_mem, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset,
-        size_t x_inc, cl_command_queue* queue, cl_event*)
+    template <typename Checks>
+    static void check(Checks& checks, Layout, Triangle, Transpose, Diagonal, size_t n, cl_mem a_buffer,
+        size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset, size_t x_inc, cl_command_queue*, cl_event*)
     {
         checks.dimensions({n})
-            .matrix(n, n, a_offset, a_ld, CLBlastInsufficientMemoryA)
-            .vector(x_buffer, n, x_offset, x_inc, CLBlastInsufficientMemoryX);
-        return copyOfX(checks, n, x_offset, x_inc, queue).verdict();
+            .matrix(a_buffer, n, n, a_offset, a_ld, matrixA)
+            .vector(x_buffer, n, x_offset, x_inc, vectorX)
+            .copyOf(x_buffer, Span(n) * x_inc + x_offset);
     }
 };
 
@@ -1365,67 +1392,56 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtpsvNative(JNIEnv* en
 
 struct RankOne
 {
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, size_t m, size_t n, Scalar, cl_mem,
-        size_t x_offset, size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_mem, size_t a_offset, size_t a_ld,
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, size_t m, size_t n, Scalar, cl_mem x_buffer, size_t x_offset,
+        size_t x_inc, cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_mem a_buffer, size_t a_offset, size_t a_ld,
         cl_command_queue*, cl_event*)
     {
         const bool rowMajor = layout == CLBlastLayoutRowMajor;
-        return checks.dimensions({m, n})
-            .matrix(rowMajor ? n : m, rowMajor ? m : n, a_offset, a_ld, CLBlastInsufficientMemoryA)
-            .vector(m, x_offset, x_inc, CLBlastInsufficientMemoryX)
-            .vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
-            .verdict();
+        checks.dimensions({m, n})
+            .matrix(a_buffer, rowMajor ? n : m, rowMajor ? m : n, a_offset, a_ld, matrixA)
+            .vector(x_buffer, m, x_offset, x_inc, vectorX)
+            .vector(y_buffer, n, y_offset, y_inc, vectorY);
     }
 };
 
 // her, syr, hpr and spr test A (full or packed), then x; her2, syr2, hpr2 and spr2 also y.
 struct SymmetricRankUpdate
 {
-    static SizeChecks& full(SizeChecks& checks, size_t n, size_t x_offset, size_t x_inc, size_t a_offset, size_t a_ld)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout, Triangle, size_t n, Scalar, cl_mem x_buffer, size_t x_offset,
+        size_t x_inc, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_command_queue*, cl_event*)
     {
-        return checks.dimensions({n})
-            .matrix(n, n, a_offset, a_ld, CLBlastInsufficientMemoryA)
-            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX);
+        checks.dimensions({n})
+            .matrix(a_buffer, n, n, a_offset, a_ld, matrixA)
+            .vector(x_buffer, n, x_offset, x_inc, vectorX);
     }
 
-    static SizeChecks& packed(SizeChecks& checks, size_t n, size_t x_offset, size_t x_inc, size_t ap_offset)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout, Triangle, size_t n, Scalar, cl_mem x_buffer, size_t x_offset,
+        size_t x_inc, cl_mem ap_buffer, size_t ap_offset, cl_command_queue*, cl_event*)
     {
-        return checks.dimensions({n})
-            .packed(n, ap_offset, CLBlastInsufficientMemoryA)
-            .vector(n, x_offset, x_inc, CLBlastInsufficientMemoryX);
+        checks.dimensions({n})
+            .packed(ap_buffer, n, ap_offset, matrixA)
+            .vector(x_buffer, n, x_offset, x_inc, vectorX);
     }
 
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
-        size_t x_offset, size_t x_inc, cl_mem, size_t a_offset, size_t a_ld, cl_command_queue*, cl_event*)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Triangle triangle, size_t n, Scalar alpha, cl_mem x_buffer,
+        size_t x_offset, size_t x_inc, cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_mem a_buffer,
+        size_t a_offset, size_t a_ld, cl_command_queue* queue, cl_event* event)
     {
-        return full(checks, n, x_offset, x_inc, a_offset, a_ld).verdict();
+        check(checks, layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
+        checks.vector(y_buffer, n, y_offset, y_inc, vectorY);
     }
 
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
-        size_t x_offset, size_t x_inc, cl_mem, size_t ap_offset, cl_command_queue*, cl_event*)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Triangle triangle, size_t n, Scalar alpha, cl_mem x_buffer,
+        size_t x_offset, size_t x_inc, cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_mem ap_buffer,
+        size_t ap_offset, cl_command_queue* queue, cl_event* event)
     {
-        return packed(checks, n, x_offset, x_inc, ap_offset).verdict();
-    }
-
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
-        size_t x_offset, size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_mem, size_t a_offset, size_t a_ld,
-        cl_command_queue*, cl_event*)
-    {
-        return full(checks, n, x_offset, x_inc, a_offset, a_ld).vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
-            .verdict();
-    }
-
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout, CLBlastTriangle, size_t n, Scalar, cl_mem,
-        size_t x_offset, size_t x_inc, cl_mem, size_t y_offset, size_t y_inc, cl_mem, size_t ap_offset,
-        cl_command_queue*, cl_event*)
-    {
-        return packed(checks, n, x_offset, x_inc, ap_offset).vector(n, y_offset, y_inc, CLBlastInsufficientMemoryY)
-            .verdict();
+        check(checks, layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
+        checks.vector(y_buffer, n, y_offset, y_inc, vectorY);
     }
 };
 
@@ -1651,32 +1667,30 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspr2Native(JNIEnv* en
 // A (and B) of n×k or k×n by layout and transpose, C of n×n.
 struct RankK
 {
-    template <typename Alpha, typename Beta>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
-        CLBlastTranspose a_transpose, size_t n, size_t k, Alpha, cl_mem, size_t a_offset, size_t a_ld, Beta, cl_mem,
-        size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
+    template <typename Checks, typename Alpha, typename Beta>
+    static void check(Checks& checks, Layout layout, Triangle, Transpose a_transpose, size_t n, size_t k, Alpha,
+        cl_mem a_buffer, size_t a_offset, size_t a_ld, Beta, cl_mem c_buffer, size_t c_offset, size_t c_ld,
+        cl_command_queue*, cl_event*)
     {
         const bool aRotated = rotated(layout, a_transpose);
-        return checks.dimensions({n, k})
-            .matrix(aRotated ? k : n, aRotated ? n : k, a_offset, a_ld, CLBlastInsufficientMemoryA)
-            .matrix(n, n, c_offset, c_ld, CLBlastInsufficientMemoryC)
-            .verdict();
+        checks.dimensions({n, k})
+            .matrix(a_buffer, aRotated ? k : n, aRotated ? n : k, a_offset, a_ld, matrixA)
+            .matrix(c_buffer, n, n, c_offset, c_ld, matrixC);
     }
 };
 
 struct RankTwoK
 {
-    template <typename Alpha, typename Beta>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTriangle,
-        CLBlastTranspose ab_transpose, size_t n, size_t k, Alpha, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
-        size_t b_offset, size_t b_ld, Beta, cl_mem, size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
+    template <typename Checks, typename Alpha, typename Beta>
+    static void check(Checks& checks, Layout layout, Triangle, Transpose ab_transpose, size_t n, size_t k,
+        Alpha, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset, size_t b_ld, Beta,
+        cl_mem c_buffer, size_t c_offset, size_t c_ld, cl_command_queue*, cl_event*)
     {
         const bool abRotated = rotated(layout, ab_transpose);
-        return checks.dimensions({n, k})
-            .matrix(abRotated ? k : n, abRotated ? n : k, a_offset, a_ld, CLBlastInsufficientMemoryA)
-            .matrix(abRotated ? k : n, abRotated ? n : k, b_offset, b_ld, CLBlastInsufficientMemoryB)
-            .matrix(n, n, c_offset, c_ld, CLBlastInsufficientMemoryC)
-            .verdict();
+        checks.dimensions({n, k})
+            .matrix(a_buffer, abRotated ? k : n, abRotated ? n : k, a_offset, a_ld, matrixA)
+            .matrix(b_buffer, abRotated ? k : n, abRotated ? n : k, b_offset, b_ld, matrixB)
+            .matrix(c_buffer, n, n, c_offset, c_ld, matrixC);
     }
 };
 
@@ -1812,17 +1826,16 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2kNative(JNIEnv* e
 // A is k×k with k = m for the left side, n otherwise; B is m×n.
 struct TriangularMatrixMatrix
 {
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastSide side, CLBlastTriangle,
-        CLBlastTranspose, CLBlastDiagonal, size_t m, size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem,
-        size_t b_offset, size_t b_ld, cl_command_queue*, cl_event*)
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Side side, Triangle, Transpose, Diagonal, size_t m, size_t n,
+        Scalar, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset, size_t b_ld,
+        cl_command_queue*, cl_event*)
     {
         const size_t k = side == CLBlastSideLeft ? m : n;
         const bool rowMajor = layout == CLBlastLayoutRowMajor;
-        return checks.dimensions({m, n})
-            .matrix(k, k, a_offset, a_ld, CLBlastInsufficientMemoryA)
-            .matrix(rowMajor ? n : m, rowMajor ? m : n, b_offset, b_ld, CLBlastInsufficientMemoryB)
-            .verdict();
+        checks.dimensions({m, n})
+            .matrix(a_buffer, k, k, a_offset, a_ld, matrixA)
+            .matrix(b_buffer, rowMajor ? n : m, rowMajor ? m : n, b_offset, b_ld, matrixB);
     }
 };
 
@@ -1920,19 +1933,18 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsmNative(JNIEnv* en
 // A is m×n by layout; B holds A, transposed when asked.
 struct MatrixCopy
 {
-    template <typename Scalar>
-    static CLBlastStatusCode check(SizeChecks checks, CLBlastLayout layout, CLBlastTranspose a_transpose, size_t m,
-        size_t n, Scalar, cl_mem, size_t a_offset, size_t a_ld, cl_mem, size_t b_offset, size_t b_ld,
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Transpose a_transpose, size_t m, size_t n, Scalar,
+        cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset, size_t b_ld,
         cl_command_queue*, cl_event*)
     {
         const bool rowMajor = layout == CLBlastLayoutRowMajor;
         const size_t aOne = rowMajor ? n : m;
         const size_t aTwo = rowMajor ? m : n;
         const bool transposed = a_transpose != CLBlastTransposeNo;
-        return checks.dimensions({m, n})
-            .matrix(aOne, aTwo, a_offset, a_ld, CLBlastInsufficientMemoryA)
-            .matrix(transposed ? aTwo : aOne, transposed ? aOne : aTwo, b_offset, b_ld, CLBlastInsufficientMemoryB)
-            .verdict();
+        checks.dimensions({m, n})
+            .matrix(a_buffer, aOne, aTwo, a_offset, a_ld, matrixA)
+            .matrix(b_buffer, transposed ? aTwo : aOne, transposed ? aOne : aTwo, b_offset, b_ld, matrixB);
     }
 };
 

@@ -24,6 +24,7 @@
 #include "JNIUtils.h"
 #include "LogFormat.h"
 #include "Logger.h"
+#include "PassedEnumerations.h"
 
 constexpr jint BINDING_FAILURE_STATUS = -32786;
 
@@ -98,8 +99,8 @@ struct ComplexArgument
 // a pairing missing here does not compile.
 template <typename Java, typename Native, typename Enable = void>
 struct ArgumentFor;
-template <typename Enumeration>
-struct ArgumentFor<jint, Enumeration, std::enable_if_t<std::is_enum_v<Enumeration>>> { using type = PlainArgument<jint, Enumeration>; };
+// Enumerations reach CLBlast in their underlying type, whatever int Java passed (PassedEnumerations.h).
+template <> struct ArgumentFor<jint, Passed<CLBlastLayout>> { using type = PlainArgument<jint, Passed<CLBlastLayout>>; };
 template <> struct ArgumentFor<jlong, size_t> { using type = PlainArgument<jlong, size_t>; };
 template <> struct ArgumentFor<jfloat, float> { using type = PlainArgument<jfloat, float>; };
 template <> struct ArgumentFor<jdouble, double> { using type = PlainArgument<jdouble, double>; };
@@ -160,7 +161,7 @@ QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routin
 {
     static_assert(sizeof...(NativeParameters) == sizeof...(JavaArguments),
                   "one Java argument per CLBlast parameter");
-    std::tuple<Argument<JavaArguments, std::decay_t<NativeParameters>>...> arguments{javaArguments...};
+    std::tuple<Argument<JavaArguments, Passed<std::decay_t<NativeParameters>>>...> arguments{javaArguments...};
 
     const int nullIndex = firstNullReference(arguments, std::index_sequence_for<JavaArguments...>{});
     if (nullIndex >= 0)
@@ -192,7 +193,7 @@ QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routin
 
     const CLBlastStatusCode status =
         std::apply([&](const auto&... argument) {
-            return FirstCalls::run([&] { return routine(argument.native(javaArguments)...); });
+            return FirstCalls::run([&] { return passed(routine)(argument.native(javaArguments)...); });
         }, arguments);
 
     const bool released = std::apply([env](auto&... argument) { return (argument.release(env) && ...); }, arguments);

@@ -2,19 +2,29 @@
 #define QUARVELIN_SIZECHECKS_H
 
 // CLBlast 1.5.3 tests whether each vector and matrix fits its buffer by computing, in size_t, the
-// bytes from the buffer's start to its last element. That arithmetic wraps around 2^64, so sizes
-// that no buffer can hold (a negative Java long arrives as a size of 2^63 or more) can pass its
-// test, and its kernels then read and write outside the buffers: corrupted memory, crashes, hangs.
-// Before such a call reaches CLBlast, an entry point repeats CLBlast's tests on the sizes alone, in
-// CLBlast's order and with its dimensions, but without wrapping. Where a span reaches 2^64 bytes and
-// no other test rejects the call before CLBlast starts work, it returns the status that CLBlast
-// gives a buffer that is too small; every other call goes to CLBlast unchanged.
+// bytes from the buffer's start to its last element. That arithmetic wraps around 2^64: a negative
+// Java long arrives as a size of 2^63 or more, so sizes that no buffer holds can pass its tests, and
+// its kernels, which index with signed values, then read and write outside the buffers. A negative
+// increment with a large enough offset, on the other hand, walks the vector backwards inside its
+// buffer, as in reference BLAS, and CLBlast runs it correctly.
+//
+// Where CLBlast's arithmetic does not wrap, its tests are exact and the call goes to it unchanged: on
+// that ordinary road an entry point only asks whether anything wraps, an overflow flag per product.
+// Where something wraps, the call takes the measured road: CLBlast's tests are repeated in its order
+// against the buffers' real sizes, and the accesses that its kernels would make decide. Where CLBlast
+// would refuse the call before it starts work, it is left to answer; where an access falls outside a
+// buffer, the call is refused with the status CLBlast gives that buffer when too small, before
+// CLBlast is called.
 
 #include <clblast_c.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
-#include <limits>
+#include <tuple>
+
+#include "ConversionsCL.h"
+#include "PassedEnumerations.h"
 
 // A size as CLBlast computes it, modulo 2^64, that remembers whether the exact value reached 2^64.
 class Span
@@ -27,167 +37,332 @@ public:
 
     friend constexpr Span operator+(Span left, Span right)
     {
-        return {left.value_ + right.value_,
-                left.overflows_ || right.overflows_ || right.value_ > maximum - left.value_};
+        size_t sum = 0;
+        const bool carried = __builtin_add_overflow(left.value_, right.value_, &sum);
+        return {sum, static_cast<bool>(left.overflows_ | right.overflows_ | carried)};
     }
 
     friend constexpr Span operator*(Span left, Span right)
     {
-        return {left.value_ * right.value_, left.overflows_ || right.overflows_
-                                                || (left.value_ != 0 && right.value_ > maximum / left.value_)};
+        size_t product = 0;
+        const bool carried = __builtin_mul_overflow(left.value_, right.value_, &product);
+        return {product, static_cast<bool>(left.overflows_ | right.overflows_ | carried)};
     }
 
-    // One less than a dimension that CLBlast has already tested for zero.
-    constexpr Span lessOne() const { return {value_ - 1, overflows_ || value_ == 0}; }
+    // One less than a dimension that CLBlast may already have tested for zero.
+    constexpr Span lessOne() const { return {value_ - 1, static_cast<bool>(overflows_ | (value_ == 0))}; }
+
+    // Half, as CLBlast halves the wrapped value; where the value wrapped, so does its half times any
+    // element size.
+    constexpr Span halved() const { return {value_ / 2, overflows_}; }
 
 private:
-    static constexpr size_t maximum = std::numeric_limits<size_t>::max();
-
     constexpr Span(size_t value, bool overflows) : value_(value), overflows_(overflows) {}
 
     size_t value_;
     bool overflows_ = false;
 };
 
-// CLBlast's tests of one call, in its order. A test rejects the call for certain (CLBlast then
-// answers without starting work), passes, or has a span that wraps and so may pass where it must
-// not. Work that CLBlast starts between two tests (a kernel, a buffer it allocates) ends the chance
-// that a later rejection stops the call first.
-class SizeChecks
+// The elements of a triangle of an n×n matrix packed into n(n+1)/2 elements.
+constexpr Span triangle(size_t n) { return (Span(n) * (Span(n) + 1)).halved(); }
+
+// What CLBlast reports of one operand: no valid buffer, a buffer too small, a zero increment or a
+// leading dimension too small.
+struct Operand
+{
+    CLBlastStatusCode invalid;
+    CLBlastStatusCode tooSmall;
+    CLBlastStatusCode badStride;
+};
+
+inline constexpr Operand matrixA{CLBlastInvalidMatrixA, CLBlastInsufficientMemoryA, CLBlastInvalidLeadDimA};
+inline constexpr Operand matrixB{CLBlastInvalidMatrixB, CLBlastInsufficientMemoryB, CLBlastInvalidLeadDimB};
+inline constexpr Operand matrixC{CLBlastInvalidMatrixC, CLBlastInsufficientMemoryC, CLBlastInvalidLeadDimC};
+inline constexpr Operand vectorX{CLBlastInvalidVectorX, CLBlastInsufficientMemoryX, CLBlastInvalidIncrementX};
+inline constexpr Operand vectorY{CLBlastInvalidVectorY, CLBlastInsufficientMemoryY, CLBlastInvalidIncrementY};
+inline constexpr Operand resultScalar{CLBlastInvalidVectorScalar, CLBlastInsufficientMemoryScalar, CLBlastSuccess};
+
+// The memory of an operand: the caller's buffer, measured only on the measured road, or the copy that
+// CLBlast makes of one, whose size CLBlast chose.
+class Memory
 {
 public:
-    explicit SizeChecks(size_t elementBytes) : elementBytes_(elementBytes) {}
+    Memory(cl_mem buffer) : buffer_(buffer) {}
+    static Memory ofBytes(size_t bytes) { return Memory(nullptr, bytes); }
 
-    SizeChecks& dimensions(std::initializer_list<size_t> dimensions)
+    // false where OpenCL has no buffer of that handle, as CLBlast finds out.
+    bool measure(size_t& bytes) const
     {
-        for (size_t dimension : dimensions)
+        if (buffer_ == nullptr && isCopy_)
         {
-            if (dimension == 0) rejected();
+            bytes = bytes_;
+            return true;
         }
-        return *this;
+        return clGetMemObjectInfo(buffer_, CL_MEM_SIZE, sizeof(bytes), &bytes, nullptr) == CL_SUCCESS;
     }
-
-    // x or y: n elements inc apart, after offset.
-    SizeChecks& vector(size_t n, size_t offset, size_t inc, CLBlastStatusCode tooSmall)
-    {
-        if (inc == 0) rejected();
-        return spanning(vectorElements(n, offset, inc), elementBytes_, tooSmall);
-    }
-
-    // The same for a vector whose buffer CLBlast measures before it starts work that depends on it:
-    // where the buffer turns out too small or no buffer, CLBlast rejects the call there.
-    SizeChecks& vector(cl_mem buffer, size_t n, size_t offset, size_t inc, CLBlastStatusCode tooSmall)
-    {
-        vector(n, offset, inc, tooSmall);
-        const Span bytes = vectorElements(n, offset, inc) * elementBytes_;
-        size_t held = 0;
-        if (clGetMemObjectInfo(buffer, CL_MEM_SIZE, sizeof(held), &held, nullptr) != CL_SUCCESS
-            || (!bytes.overflows() && bytes.wrapped() > held))
-        {
-            rejected();
-        }
-        return *this;
-    }
-
-    // A matrix of `two` runs of `one` elements, ld apart, after offset.
-    SizeChecks& matrix(Span one, Span two, size_t offset, size_t ld, CLBlastStatusCode tooSmall)
-    {
-        if (ld < one.wrapped()) rejected();
-        return spanning(Span(ld) * two.lessOne() + one + offset, elementBytes_, tooSmall);
-    }
-
-    // A triangle of an n×n matrix packed into n(n+1)/2 elements.
-    SizeChecks& packed(size_t n, size_t offset, CLBlastStatusCode tooSmall)
-    {
-        const Span doubled = Span(n) * (Span(n) + 1);
-        return spanning(Span(doubled.wrapped() / 2) + offset, elementBytes_, tooSmall, doubled.overflows());
-    }
-
-    // One result element (a dot product, a norm, a sum) after offset.
-    SizeChecks& scalar(size_t offset) { return spanning(Span(offset) + 1, elementBytes_, CLBlastInsufficientMemoryScalar); }
-
-    // One index (CLBlast's unsigned int) after offset.
-    SizeChecks& index(size_t offset)
-    {
-        return spanning(Span(offset) + 1, sizeof(unsigned int), CLBlastInsufficientMemoryScalar);
-    }
-
-    SizeChecks& work()
-    {
-        if (!decided_ && wrapped_ != CLBlastSuccess) refused(wrapped_);
-        return *this;
-    }
-
-    // A buffer of `elements` (as CLBlast computes them, wrapped) that CLBlast allocates itself. A
-    // refused allocation ends the process, since CLBlast 1.5.3 throws again while it cleans up.
-    SizeChecks& allocation(Span elements, size_t largestBytes, CLBlastStatusCode refusedStatus)
-    {
-        work();
-        const size_t bytes = elements.wrapped() * elementBytes_;
-        const bool refusedByDevice = bytes > largestBytes || (bytes == 0 && elements.wrapped() != 0);
-        if (!decided_ && refusedByDevice) refused(refusedStatus);
-        return *this;
-    }
-
-    // CLBlastSuccess where the call may go to CLBlast.
-    CLBlastStatusCode verdict() const { return decided_ ? refusal_ : wrapped_; }
 
 private:
-    static Span vectorElements(size_t n, size_t offset, size_t inc) { return Span(n).lessOne() * inc + 1 + offset; }
+    Memory(cl_mem buffer, size_t bytes) : buffer_(buffer), bytes_(bytes), isCopy_(true) {}
 
-    SizeChecks& spanning(Span elements, size_t bytes, CLBlastStatusCode tooSmall, bool overflowed = false)
+    cl_mem buffer_;
+    size_t bytes_ = 0;
+    bool isCopy_ = false;
+};
+
+// Buffers up to this size every device allocates: a copy that fits stays on the ordinary road.
+constexpr size_t smallestLargestAllocation = size_t{128} << 20;
+
+// The ordinary road: finds out, at the cost of an overflow flag per product, whether CLBlast's size
+// arithmetic wraps anywhere in the call. Where it does not, CLBlast's own tests are exact.
+class WrapFinder
+{
+public:
+    explicit WrapFinder(size_t elementBytes) : elementBytes_(elementBytes) {}
+
+    WrapFinder& dimensions(std::initializer_list<size_t>) { return *this; }
+    WrapFinder& vector(Memory, size_t n, size_t offset, size_t inc, const Operand&)
     {
-        if (!decided_ && wrapped_ == CLBlastSuccess && (overflowed || (elements * bytes).overflows()))
-        {
-            wrapped_ = tooSmall;
-        }
+        return spans(Span(n).lessOne() * inc + 1 + offset);
+    }
+    WrapFinder& matrix(Memory, Span one, Span two, size_t offset, size_t ld, const Operand&)
+    {
+        return spans(Span(ld) * two.lessOne() + one + offset);
+    }
+    WrapFinder& packed(Memory, size_t n, size_t offset, const Operand&) { return spans(triangle(n) + offset); }
+    WrapFinder& scalar(Memory, size_t offset) { return spans(Span(offset) + 1); }
+    WrapFinder& index(Memory, size_t offset)
+    {
+        wraps_ |= ((Span(offset) + 1) * sizeof(unsigned int)).overflows();
         return *this;
     }
-
-    void rejected()
+    WrapFinder& work() { return *this; }
+    Memory copyOf(Memory, Span elements)
     {
-        if (!decided_) refused(CLBlastSuccess);
+        const Span bytes = elements * elementBytes_;
+        wraps_ |= bytes.overflows() | (bytes.wrapped() > smallestLargestAllocation);
+        return Memory::ofBytes(bytes.wrapped());
     }
 
-    void refused(CLBlastStatusCode status)
+    bool wraps() const { return wraps_; }
+
+private:
+    WrapFinder& spans(Span elements)
     {
-        decided_ = true;
-        refusal_ = status;
+        wraps_ |= (elements * elementBytes_).overflows();
+        return *this;
     }
 
     size_t elementBytes_;
-    bool decided_ = false;
-    CLBlastStatusCode refusal_ = CLBlastSuccess;
-    CLBlastStatusCode wrapped_ = CLBlastSuccess;
+    bool wraps_ = false;
 };
 
-// The largest buffer that the queue's device allocates; no limit where the queue does not say, since
-// CLBlast then fails on the queue before it allocates anything.
-inline size_t largestAllocation(cl_command_queue* queue)
+// The measured road: CLBlast's tests in its order against the buffers' sizes, and the accesses of its
+// kernels. A test that CLBlast fails ends the walk: CLBlast refuses the call there, and is left to
+// answer unless an earlier operand's accesses fall outside its buffer. Work that CLBlast starts
+// between two tests (a kernel, a buffer it allocates) ends the chance that a later refusal stops such
+// a call first.
+class MeasuredSizes
 {
-    cl_device_id device = nullptr;
-    cl_ulong largest = 0;
-    if (queue == nullptr
-        || clGetCommandQueueInfo(*queue, CL_QUEUE_DEVICE, sizeof(device), &device, nullptr) != CL_SUCCESS
-        || clGetDeviceInfo(device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(largest), &largest, nullptr) != CL_SUCCESS)
+public:
+    MeasuredSizes(size_t elementBytes, cl_command_queue* queue) : elementBytes_(elementBytes), queue_(queue)
     {
-        return std::numeric_limits<size_t>::max();
+        // CLBlast sets up a routine on the queue's device before it tests anything.
+        cl_context context = nullptr;
+        if (queue == nullptr
+            || clGetCommandQueueInfo(*queue, CL_QUEUE_CONTEXT, sizeof(context), &context, nullptr) != CL_SUCCESS)
+        {
+            refusedByCLBlast(CLBlastInvalidCommandQueue);
+        }
     }
-    return static_cast<size_t>(largest);
-}
 
-// CLBlast's function behind the checks of its shape: Shape::check takes the function's parameters
-// and the element size and returns SizeChecks::verdict().
+    MeasuredSizes& dimensions(std::initializer_list<size_t> dimensions)
+    {
+        for (size_t dimension : dimensions)
+        {
+            if (dimension == 0) refusedByCLBlast(CLBlastInvalidDimension);
+        }
+        return *this;
+    }
+
+    // n elements inc apart after offset; the kernels take inc as a signed value.
+    MeasuredSizes& vector(Memory memory, size_t n, size_t offset, size_t inc, const Operand& operand)
+    {
+        if (decided_) return *this;
+        if (inc == 0) return refusedByCLBlast(operand.badStride);
+        size_t bytes = 0;
+        if (!measure(memory, operand, bytes)) return *this;
+        if (!passesCLBlast(Span(n).lessOne() * inc + 1 + offset, bytes, operand)) return *this;
+        if (n == 0) return *this;
+        const __int128 reach = static_cast<__int128>(n - 1) * static_cast<int64_t>(inc);
+        const __int128 first = static_cast<__int128>(offset) + (reach < 0 ? reach : 0);
+        const __int128 last = static_cast<__int128>(offset) + (reach > 0 ? reach : 0);
+        if (first < 0 || (last + 1) * static_cast<__int128>(elementBytes_) > static_cast<__int128>(bytes))
+        {
+            outside(operand.tooSmall);
+        }
+        return *this;
+    }
+
+    // `two` runs of `one` elements, ld apart, after offset.
+    MeasuredSizes& matrix(Memory memory, Span one, Span two, size_t offset, size_t ld, const Operand& operand)
+    {
+        if (decided_) return *this;
+        if (ld < one.wrapped()) return refusedByCLBlast(operand.badStride);
+        return fits(memory, Span(ld) * two.lessOne() + one + offset, operand);
+    }
+
+    // A triangle of an n×n matrix packed into n(n+1)/2 elements.
+    MeasuredSizes& packed(Memory memory, size_t n, size_t offset, const Operand& operand)
+    {
+        return fits(memory, triangle(n) + offset, operand);
+    }
+
+    // One result element (a dot product, a norm, a sum) after offset.
+    MeasuredSizes& scalar(Memory memory, size_t offset) { return fits(memory, Span(offset) + 1, resultScalar); }
+
+    // One index (CLBlast's unsigned int) after offset.
+    MeasuredSizes& index(Memory memory, size_t offset)
+    {
+        return fits(memory, Span(offset) + 1, resultScalar, sizeof(unsigned int));
+    }
+
+    MeasuredSizes& work()
+    {
+        if (!decided_ && outside_ != CLBlastSuccess) decide(outside_);
+        return *this;
+    }
+
+    // CLBlast copies the first `elements` (wrapped) of a buffer into one it allocates. A refused
+    // allocation ends the process, since CLBlast 1.5.3 throws again while it cleans up.
+    Memory copyOf(Memory source, Span elements)
+    {
+        work();
+        const size_t bytes = elements.wrapped() * elementBytes_;
+        if (!decided_)
+        {
+            size_t sourceBytes = 0;
+            if (bytes > largestAllocation() || (bytes == 0 && elements.wrapped() != 0))
+            {
+                decide(CLBlastInvalidBufferSize);
+            }
+            else if (!source.measure(sourceBytes))
+            {
+                refusedByCLBlast(CLBlastInvalidMemObject);
+            }
+            else if (sourceBytes < bytes)
+            {
+                refusedByCLBlast(CLBlastInvalidValue);
+            }
+        }
+        return Memory::ofBytes(bytes);
+    }
+
+    // CLBlastSuccess where the call goes to CLBlast.
+    CLBlastStatusCode verdict() const { return decided_ ? verdict_ : outside_; }
+
+private:
+    MeasuredSizes& fits(Memory memory, Span elements, const Operand& operand)
+    {
+        return fits(memory, elements, operand, elementBytes_);
+    }
+
+    MeasuredSizes& fits(Memory memory, Span elements, const Operand& operand, size_t elementBytes)
+    {
+        if (decided_) return *this;
+        size_t bytes = 0;
+        if (measure(memory, operand, bytes) && passesCLBlast(elements, bytes, operand, elementBytes)
+            && (elements * elementBytes).overflows())
+        {
+            outside(operand.tooSmall);
+        }
+        return *this;
+    }
+
+    bool measure(const Memory& memory, const Operand& operand, size_t& bytes)
+    {
+        if (memory.measure(bytes)) return true;
+        refusedByCLBlast(operand.invalid);
+        return false;
+    }
+
+    // CLBlast's own test, in its wrapping arithmetic.
+    bool passesCLBlast(Span elements, size_t bytes, const Operand& operand)
+    {
+        return passesCLBlast(elements, bytes, operand, elementBytes_);
+    }
+
+    bool passesCLBlast(Span elements, size_t bytes, const Operand& operand, size_t elementBytes)
+    {
+        if ((elements * elementBytes).wrapped() <= bytes) return true;
+        refusedByCLBlast(operand.tooSmall);
+        return false;
+    }
+
+    size_t largestAllocation() const
+    {
+        cl_device_id device = nullptr;
+        cl_ulong largest = 0;
+        if (clGetCommandQueueInfo(*queue_, CL_QUEUE_DEVICE, sizeof(device), &device, nullptr) != CL_SUCCESS
+            || clGetDeviceInfo(device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(largest), &largest, nullptr) != CL_SUCCESS)
+        {
+            return SIZE_MAX;
+        }
+        return static_cast<size_t>(largest);
+    }
+
+    // CLBlast refuses the call here, before it does anything that reaches outside a buffer; it answers
+    // itself unless an earlier operand already reaches outside, whose call is then not made.
+    MeasuredSizes& refusedByCLBlast(CLBlastStatusCode status)
+    {
+        if (!decided_) decide(outside_ == CLBlastSuccess ? CLBlastSuccess : status);
+        return *this;
+    }
+
+    void outside(CLBlastStatusCode tooSmall)
+    {
+        if (outside_ == CLBlastSuccess) outside_ = tooSmall;
+    }
+
+    void decide(CLBlastStatusCode verdict)
+    {
+        decided_ = true;
+        verdict_ = verdict;
+    }
+
+    size_t elementBytes_;
+    cl_command_queue* queue_;
+    bool decided_ = false;
+    CLBlastStatusCode verdict_ = CLBlastSuccess;
+    CLBlastStatusCode outside_ = CLBlastSuccess;
+};
+
+// CLBlast's function behind the checks of its shape. Shape::check takes the checks, the element's
+// size and the function's parameters, enumerations in their underlying types.
 template <typename Element, typename Shape, auto routine, typename = decltype(routine)>
 struct CheckedRoutine;
 
 template <typename Element, typename Shape, auto routine, typename... Parameters>
 struct CheckedRoutine<Element, Shape, routine, CLBlastStatusCode (*)(Parameters...)>
 {
-    static CLBlastStatusCode call(Parameters... arguments)
+    QUARVELIN_ALWAYS_INLINE static CLBlastStatusCode call(Passed<Parameters>... arguments)
     {
-        const CLBlastStatusCode refusal = Shape::check(SizeChecks(sizeof(Element)), arguments...);
-        return refusal != CLBlastSuccess ? refusal : routine(arguments...);
+        WrapFinder ordinary(sizeof(Element));
+        Shape::check(ordinary, arguments...);
+        if (__builtin_expect(ordinary.wraps(), 0))
+        {
+            const CLBlastStatusCode refusal = measured(arguments...);
+            if (refusal != CLBlastSuccess) return refusal;
+        }
+        return passed(routine)(arguments...);
+    }
+
+    [[gnu::noinline]] static CLBlastStatusCode measured(Passed<Parameters>... arguments)
+    {
+        // Every routine takes its queue second to last.
+        cl_command_queue* queue = std::get<sizeof...(Parameters) - 2>(std::tie(arguments...));
+        MeasuredSizes checks(sizeof(Element), queue);
+        Shape::check(checks, arguments...);
+        return checks.verdict();
     }
 };
 
