@@ -19,10 +19,18 @@ public:
     template <typename Call>
     QUARVELIN_ALWAYS_INLINE static CLBlastStatusCode run(Call call)
     {
-        if (settled.load(std::memory_order_acquire))
+        if (__builtin_expect(settled.load(std::memory_order_acquire), 1))
         {
             return call();
         }
+        return runOneAtATime(call);
+    }
+
+private:
+    // Out of line, so that the ordinary call inlines its one use of the routine.
+    template <typename Call>
+    [[gnu::noinline]] static CLBlastStatusCode runOneAtATime(Call& call)
+    {
         std::lock_guard<std::mutex> lock(oneAtATime);
         const CLBlastStatusCode status = call();
         if (status == CLBlastSuccess)
@@ -32,7 +40,6 @@ public:
         return status;
     }
 
-private:
     inline static std::atomic<bool> settled{false};
     inline static std::mutex oneAtATime;
 };

@@ -28,10 +28,18 @@ using Passed = typename PassedAs<T>::type;
 template <typename... Parameters>
 using PassedRoutine = CLBlastStatusCode (*)(Passed<Parameters>...);
 
+// A routine that takes no enumeration keeps its own type, so that a call of it can be inlined.
 template <typename... Parameters>
 inline PassedRoutine<Parameters...> passed(CLBlastStatusCode (*routine)(Parameters...))
 {
-    return reinterpret_cast<PassedRoutine<Parameters...>>(routine);
+    if constexpr ((std::is_same_v<Parameters, Passed<Parameters>> && ...))
+    {
+        return routine;
+    }
+    else
+    {
+        return reinterpret_cast<PassedRoutine<Parameters...>>(routine);
+    }
 }
 
 #endif

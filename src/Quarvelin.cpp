@@ -97,7 +97,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgemmNative(JNIEnv* en
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, MatrixMatrix, CLBlastSgemm>,
+    return callRoutine<format, checked<float, MatrixMatrix, CLBlastSgemm>>(env,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -108,7 +108,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgemmNative(JNIEnv* en
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, MatrixMatrix, CLBlastDgemm>,
+    return callRoutine<format, checked<double, MatrixMatrix, CLBlastDgemm>>(env,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -119,7 +119,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgemmNative(JNIEnv* en
     jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, MatrixMatrix, CLBlastCgemm>,
+    return callRoutine<format, checked<cl_float2, MatrixMatrix, CLBlastCgemm>>(env,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -130,7 +130,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgemmNative(JNIEnv* en
     jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZgemm(layout=%d, a_transpose=%d, b_transpose=%d, m=%ld, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, MatrixMatrix, CLBlastZgemm>,
+    return callRoutine<format, checked<cl_double2, MatrixMatrix, CLBlastZgemm>>(env,
         layout, a_transpose, b_transpose, m, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld,
         beta, c_buffer, c_offset, c_ld, queue, event);
 }
@@ -141,7 +141,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsymmNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, SymmetricMatrixMatrix, CLBlastSsymm>,
+    return callRoutine<format, checked<float, SymmetricMatrixMatrix, CLBlastSsymm>>(env,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -152,7 +152,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsymmNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, SymmetricMatrixMatrix, CLBlastDsymm>,
+    return callRoutine<format, checked<double, SymmetricMatrixMatrix, CLBlastDsymm>>(env,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -163,7 +163,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsymmNative(JNIEnv* en
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, SymmetricMatrixMatrix, CLBlastCsymm>,
+    return callRoutine<format, checked<cl_float2, SymmetricMatrixMatrix, CLBlastCsymm>>(env,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -174,7 +174,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsymmNative(JNIEnv* en
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZsymm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, SymmetricMatrixMatrix, CLBlastZsymm>,
+    return callRoutine<format, checked<cl_double2, SymmetricMatrixMatrix, CLBlastZsymm>>(env,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -185,7 +185,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChemmNative(JNIEnv* en
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, SymmetricMatrixMatrix, CLBlastChemm>,
+    return callRoutine<format, checked<cl_float2, SymmetricMatrixMatrix, CLBlastChemm>>(env,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -196,7 +196,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhemmNative(JNIEnv* en
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhemm(layout=%d, side=%d, triangle=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, SymmetricMatrixMatrix, CLBlastZhemm>,
+    return callRoutine<format, checked<cl_double2, SymmetricMatrixMatrix, CLBlastZhemm>>(env,
         layout, side, triangle, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -209,7 +209,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotgNative(JNIEnv* en
     jobject ss_buffer, jlong ss_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSrotg(sa_buffer=%p, sa_offset=%ld, sb_buffer=%p, sb_offset=%ld, sc_buffer=%p, sc_offset=%ld, ss_buffer=%p, ss_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSrotg,
+    return callRoutine<format, CLBlastSrotg>(env,
         sa_buffer, sa_offset, sb_buffer, sb_offset, sc_buffer, sc_offset, ss_buffer, ss_offset, queue, event);
 }
 
@@ -218,7 +218,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotgNative(JNIEnv* en
     jobject ss_buffer, jlong ss_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDrotg(sa_buffer=%p, sa_offset=%ld, sb_buffer=%p, sb_offset=%ld, sc_buffer=%p, sc_offset=%ld, ss_buffer=%p, ss_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDrotg,
+    return callRoutine<format, CLBlastDrotg>(env,
         sa_buffer, sa_offset, sb_buffer, sb_offset, sc_buffer, sc_offset, ss_buffer, ss_offset, queue, event);
 }
 
@@ -228,7 +228,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotmgNative(JNIEnv* e
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSrotmg(sd1_buffer=%p, sd1_offset=%ld, sd2_buffer=%p, sd2_offset=%ld, sx1_buffer=%p, sx1_offset=%ld, sy1_buffer=%p, sy1_offset=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSrotmg,
+    return callRoutine<format, CLBlastSrotmg>(env,
         sd1_buffer, sd1_offset, sd2_buffer, sd2_offset, sx1_buffer, sx1_offset, sy1_buffer, sy1_offset,
         sparam_buffer, sparam_offset, queue, event);
 }
@@ -239,7 +239,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotmgNative(JNIEnv* e
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDrotmg(sd1_buffer=%p, sd1_offset=%ld, sd2_buffer=%p, sd2_offset=%ld, sx1_buffer=%p, sx1_offset=%ld, sy1_buffer=%p, sy1_offset=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDrotmg,
+    return callRoutine<format, CLBlastDrotmg>(env,
         sd1_buffer, sd1_offset, sd2_buffer, sd2_offset, sx1_buffer, sx1_offset, sy1_buffer, sy1_offset,
         sparam_buffer, sparam_offset, queue, event);
 }
@@ -249,7 +249,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotNative(JNIEnv* env
     jfloat sin, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSrot(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, cos=%f, sin=%f, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSrot,
+    return callRoutine<format, CLBlastSrot>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, cos, sin, queue, event);
 }
 
@@ -258,7 +258,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotNative(JNIEnv* env
     jdouble sin, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDrot(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, cos=%lf, sin=%lf, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDrot,
+    return callRoutine<format, CLBlastDrot>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, cos, sin, queue, event);
 }
 
@@ -267,7 +267,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSrotmNative(JNIEnv* en
     jobject sparam_buffer, jlong sparam_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSrotm(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastSrotm,
+    return callRoutine<format, CLBlastSrotm>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, sparam_buffer, sparam_offset, queue, event);
 }
 
@@ -276,7 +276,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDrotmNative(JNIEnv* en
     jobject sparam_buffer, jlong sparam_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDrotm(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, sparam_buffer=%p, sparam_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDrotm,
+    return callRoutine<format, CLBlastDrotm>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, sparam_buffer, sparam_offset, queue, event);
 }
 
@@ -317,7 +317,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSswapNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, TwoVectors, CLBlastSswap>,
+    return callRoutine<format, checked<float, TwoVectors, CLBlastSswap>>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -326,7 +326,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDswapNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, TwoVectors, CLBlastDswap>,
+    return callRoutine<format, checked<double, TwoVectors, CLBlastDswap>>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -335,7 +335,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCswapNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, TwoVectors, CLBlastCswap>,
+    return callRoutine<format, checked<cl_float2, TwoVectors, CLBlastCswap>>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -344,7 +344,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZswapNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZswap(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, TwoVectors, CLBlastZswap>,
+    return callRoutine<format, checked<cl_double2, TwoVectors, CLBlastZswap>>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -352,7 +352,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSscalNative(JNIEnv* en
     jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSscal(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, OneVector, CLBlastSscal>,
+    return callRoutine<format, checked<float, OneVector, CLBlastSscal>>(env,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -360,7 +360,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDscalNative(JNIEnv* en
     jdouble alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDscal(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, OneVector, CLBlastDscal>,
+    return callRoutine<format, checked<double, OneVector, CLBlastDscal>>(env,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -368,7 +368,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCscalNative(JNIEnv* en
     jfloatArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, OneVector, CLBlastCscal>,
+    return callRoutine<format, checked<cl_float2, OneVector, CLBlastCscal>>(env,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -376,7 +376,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZscalNative(JNIEnv* en
     jdoubleArray alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZscal(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, OneVector, CLBlastZscal>,
+    return callRoutine<format, checked<cl_double2, OneVector, CLBlastZscal>>(env,
         n, alpha, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -385,7 +385,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScopyNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastScopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, TwoVectors, CLBlastScopy>,
+    return callRoutine<format, checked<float, TwoVectors, CLBlastScopy>>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -394,7 +394,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDcopyNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, TwoVectors, CLBlastDcopy>,
+    return callRoutine<format, checked<double, TwoVectors, CLBlastDcopy>>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -403,7 +403,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCcopyNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, TwoVectors, CLBlastCcopy>,
+    return callRoutine<format, checked<cl_float2, TwoVectors, CLBlastCcopy>>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -412,7 +412,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZcopyNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZcopy(n=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, TwoVectors, CLBlastZcopy>,
+    return callRoutine<format, checked<cl_double2, TwoVectors, CLBlastZcopy>>(env,
         n, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -421,7 +421,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSaxpyNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSaxpy(n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, TwoVectors, CLBlastSaxpy>,
+    return callRoutine<format, checked<float, TwoVectors, CLBlastSaxpy>>(env,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -430,7 +430,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDaxpyNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDaxpy(n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, TwoVectors, CLBlastDaxpy>,
+    return callRoutine<format, checked<double, TwoVectors, CLBlastDaxpy>>(env,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -439,7 +439,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCaxpyNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, TwoVectors, CLBlastCaxpy>,
+    return callRoutine<format, checked<cl_float2, TwoVectors, CLBlastCaxpy>>(env,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -448,7 +448,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZaxpyNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZaxpy(n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, TwoVectors, CLBlastZaxpy>,
+    return callRoutine<format, checked<cl_double2, TwoVectors, CLBlastZaxpy>>(env,
         n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -473,7 +473,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSdotNative(JNIEnv* env
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, DotProduct, CLBlastSdot>,
+    return callRoutine<format, checked<float, DotProduct, CLBlastSdot>>(env,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -482,7 +482,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDdotNative(JNIEnv* env
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDdot(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, DotProduct, CLBlastDdot>,
+    return callRoutine<format, checked<double, DotProduct, CLBlastDdot>>(env,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -491,7 +491,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCdotuNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, DotProduct, CLBlastCdotu>,
+    return callRoutine<format, checked<cl_float2, DotProduct, CLBlastCdotu>>(env,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -500,7 +500,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotuNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZdotu(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, DotProduct, CLBlastZdotu>,
+    return callRoutine<format, checked<cl_double2, DotProduct, CLBlastZdotu>>(env,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -509,7 +509,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCdotcNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, DotProduct, CLBlastCdotc>,
+    return callRoutine<format, checked<cl_float2, DotProduct, CLBlastCdotc>>(env,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -518,7 +518,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZdotcNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZdotc(n=%ld, dot_buffer=%p, dot_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, DotProduct, CLBlastZdotc>,
+    return callRoutine<format, checked<cl_double2, DotProduct, CLBlastZdotc>>(env,
         n, dot_buffer, dot_offset, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, queue, event);
 }
 
@@ -550,7 +550,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSnrm2Native(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, VectorToScalar, CLBlastSnrm2>,
+    return callRoutine<format, checked<float, VectorToScalar, CLBlastSnrm2>>(env,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -559,7 +559,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDnrm2Native(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, VectorToScalar, CLBlastDnrm2>,
+    return callRoutine<format, checked<double, VectorToScalar, CLBlastDnrm2>>(env,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -568,7 +568,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScnrm2Native(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastScnrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, VectorToScalar, CLBlastScnrm2>,
+    return callRoutine<format, checked<cl_float2, VectorToScalar, CLBlastScnrm2>>(env,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -577,7 +577,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDznrm2Native(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDznrm2(n=%ld, nrm2_buffer=%p, nrm2_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, VectorToScalar, CLBlastDznrm2>,
+    return callRoutine<format, checked<cl_double2, VectorToScalar, CLBlastDznrm2>>(env,
         n, nrm2_buffer, nrm2_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -586,7 +586,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSasumNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, VectorToScalar, CLBlastSasum>,
+    return callRoutine<format, checked<float, VectorToScalar, CLBlastSasum>>(env,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -595,7 +595,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDasumNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, VectorToScalar, CLBlastDasum>,
+    return callRoutine<format, checked<double, VectorToScalar, CLBlastDasum>>(env,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -604,7 +604,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScasumNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastScasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, VectorToScalar, CLBlastScasum>,
+    return callRoutine<format, checked<cl_float2, VectorToScalar, CLBlastScasum>>(env,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -613,7 +613,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDzasumNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDzasum(n=%ld, asum_buffer=%p, asum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, VectorToScalar, CLBlastDzasum>,
+    return callRoutine<format, checked<cl_double2, VectorToScalar, CLBlastDzasum>>(env,
         n, asum_buffer, asum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -622,7 +622,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsumNative(JNIEnv* env
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, VectorToScalar, CLBlastSsum>,
+    return callRoutine<format, checked<float, VectorToScalar, CLBlastSsum>>(env,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -631,7 +631,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsumNative(JNIEnv* env
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, VectorToScalar, CLBlastDsum>,
+    return callRoutine<format, checked<double, VectorToScalar, CLBlastDsum>>(env,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -640,7 +640,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastScsumNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastScsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, VectorToScalar, CLBlastScsum>,
+    return callRoutine<format, checked<cl_float2, VectorToScalar, CLBlastScsum>>(env,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -649,7 +649,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDzsumNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDzsum(n=%ld, sum_buffer=%p, sum_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, VectorToScalar, CLBlastDzsum>,
+    return callRoutine<format, checked<cl_double2, VectorToScalar, CLBlastDzsum>>(env,
         n, sum_buffer, sum_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -658,7 +658,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSamaxNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiSamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, VectorToIndex, CLBlastiSamax>,
+    return callRoutine<format, checked<float, VectorToIndex, CLBlastiSamax>>(env,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -667,7 +667,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDamaxNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiDamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, VectorToIndex, CLBlastiDamax>,
+    return callRoutine<format, checked<double, VectorToIndex, CLBlastiDamax>>(env,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -676,7 +676,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCamaxNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiCamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, VectorToIndex, CLBlastiCamax>,
+    return callRoutine<format, checked<cl_float2, VectorToIndex, CLBlastiCamax>>(env,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -685,7 +685,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZamaxNative(JNIEnv* e
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiZamax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, VectorToIndex, CLBlastiZamax>,
+    return callRoutine<format, checked<cl_double2, VectorToIndex, CLBlastiZamax>>(env,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -694,7 +694,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSmaxNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiSmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, VectorToIndex, CLBlastiSmax>,
+    return callRoutine<format, checked<float, VectorToIndex, CLBlastiSmax>>(env,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -703,7 +703,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDmaxNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiDmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, VectorToIndex, CLBlastiDmax>,
+    return callRoutine<format, checked<double, VectorToIndex, CLBlastiDmax>>(env,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -712,7 +712,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCmaxNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiCmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, VectorToIndex, CLBlastiCmax>,
+    return callRoutine<format, checked<cl_float2, VectorToIndex, CLBlastiCmax>>(env,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -721,7 +721,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZmaxNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiZmax(n=%ld, imax_buffer=%p, imax_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, VectorToIndex, CLBlastiZmax>,
+    return callRoutine<format, checked<cl_double2, VectorToIndex, CLBlastiZmax>>(env,
         n, imax_buffer, imax_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -730,7 +730,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiSminNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiSmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, VectorToIndex, CLBlastiSmin>,
+    return callRoutine<format, checked<float, VectorToIndex, CLBlastiSmin>>(env,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -739,7 +739,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiDminNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiDmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, VectorToIndex, CLBlastiDmin>,
+    return callRoutine<format, checked<double, VectorToIndex, CLBlastiDmin>>(env,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -748,7 +748,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiCminNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiCmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, VectorToIndex, CLBlastiCmin>,
+    return callRoutine<format, checked<cl_float2, VectorToIndex, CLBlastiCmin>>(env,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -757,7 +757,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZminNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastiZmin(n=%ld, imin_buffer=%p, imin_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, VectorToIndex, CLBlastiZmin>,
+    return callRoutine<format, checked<cl_double2, VectorToIndex, CLBlastiZmin>>(env,
         n, imin_buffer, imin_offset, x_buffer, x_offset, x_inc, queue, event);
 }
 
@@ -866,7 +866,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgemvNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, GeneralMatrixVector, CLBlastSgemv>,
+    return callRoutine<format, checked<float, GeneralMatrixVector, CLBlastSgemv>>(env,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -877,7 +877,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgemvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, GeneralMatrixVector, CLBlastDgemv>,
+    return callRoutine<format, checked<double, GeneralMatrixVector, CLBlastDgemv>>(env,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -888,7 +888,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgemvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, GeneralMatrixVector, CLBlastCgemv>,
+    return callRoutine<format, checked<cl_float2, GeneralMatrixVector, CLBlastCgemv>>(env,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -899,7 +899,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgemvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZgemv(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, GeneralMatrixVector, CLBlastZgemv>,
+    return callRoutine<format, checked<cl_double2, GeneralMatrixVector, CLBlastZgemv>>(env,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -910,7 +910,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgbmvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, BandMatrixVector, CLBlastSgbmv>,
+    return callRoutine<format, checked<float, BandMatrixVector, CLBlastSgbmv>>(env,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -921,7 +921,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgbmvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, BandMatrixVector, CLBlastDgbmv>,
+    return callRoutine<format, checked<double, BandMatrixVector, CLBlastDgbmv>>(env,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -932,7 +932,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgbmvNative(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, BandMatrixVector, CLBlastCgbmv>,
+    return callRoutine<format, checked<cl_float2, BandMatrixVector, CLBlastCgbmv>>(env,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -943,7 +943,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgbmvNative(JNIEnv* en
     jobject y_buffer, jlong y_offset, jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZgbmv(layout=%d, a_transpose=%d, m=%ld, n=%ld, kl=%ld, ku=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, BandMatrixVector, CLBlastZgbmv>,
+    return callRoutine<format, checked<cl_double2, BandMatrixVector, CLBlastZgbmv>>(env,
         layout, a_transpose, m, n, kl, ku, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta,
         y_buffer, y_offset, y_inc, queue, event);
 }
@@ -954,7 +954,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChemvNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, SymmetricMatrixVector, CLBlastChemv>,
+    return callRoutine<format, checked<cl_float2, SymmetricMatrixVector, CLBlastChemv>>(env,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -965,7 +965,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhemvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhemv(layout=%d, triangle=%d, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, SymmetricMatrixVector, CLBlastZhemv>,
+    return callRoutine<format, checked<cl_double2, SymmetricMatrixVector, CLBlastZhemv>>(env,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -976,7 +976,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChbmvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, SymmetricBandMatrixVector, CLBlastChbmv>,
+    return callRoutine<format, checked<cl_float2, SymmetricBandMatrixVector, CLBlastChbmv>>(env,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -987,7 +987,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhbmvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, SymmetricBandMatrixVector, CLBlastZhbmv>,
+    return callRoutine<format, checked<cl_double2, SymmetricBandMatrixVector, CLBlastZhbmv>>(env,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -998,7 +998,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChpmvNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, PackedMatrixVector, CLBlastChpmv>,
+    return callRoutine<format, checked<cl_float2, PackedMatrixVector, CLBlastChpmv>>(env,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -1009,7 +1009,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhpmvNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhpmv(layout=%d, triangle=%d, n=%ld, alpha=%p, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%p, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, PackedMatrixVector, CLBlastZhpmv>,
+    return callRoutine<format, checked<cl_double2, PackedMatrixVector, CLBlastZhpmv>>(env,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -1020,7 +1020,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsymvNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsymv(layout=%d, triangle=%d, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, SymmetricMatrixVector, CLBlastSsymv>,
+    return callRoutine<format, checked<float, SymmetricMatrixVector, CLBlastSsymv>>(env,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -1031,7 +1031,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsymvNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsymv(layout=%d, triangle=%d, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, SymmetricMatrixVector, CLBlastDsymv>,
+    return callRoutine<format, checked<double, SymmetricMatrixVector, CLBlastDsymv>>(env,
         layout, triangle, n, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -1042,7 +1042,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsbmvNative(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, SymmetricBandMatrixVector, CLBlastSsbmv>,
+    return callRoutine<format, checked<float, SymmetricBandMatrixVector, CLBlastSsbmv>>(env,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -1053,7 +1053,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsbmvNative(JNIEnv* en
     jlong y_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsbmv(layout=%d, triangle=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, SymmetricBandMatrixVector, CLBlastDsbmv>,
+    return callRoutine<format, checked<double, SymmetricBandMatrixVector, CLBlastDsbmv>>(env,
         layout, triangle, n, k, alpha, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, beta, y_buffer,
         y_offset, y_inc, queue, event);
 }
@@ -1064,7 +1064,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSspmvNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSspmv(layout=%d, triangle=%d, n=%ld, alpha=%f, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%f, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, PackedMatrixVector, CLBlastSspmv>,
+    return callRoutine<format, checked<float, PackedMatrixVector, CLBlastSspmv>>(env,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -1075,7 +1075,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspmvNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDspmv(layout=%d, triangle=%d, n=%ld, alpha=%lf, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, beta=%lf, y_buffer=%p, y_offset=%ld, y_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, PackedMatrixVector, CLBlastDspmv>,
+    return callRoutine<format, checked<double, PackedMatrixVector, CLBlastDspmv>>(env,
         layout, triangle, n, alpha, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, beta, y_buffer, y_offset,
         y_inc, queue, event);
 }
@@ -1133,7 +1133,8 @@ struct TriangularPackedMatrixVector
     }
 };
 
-// trsv tests A and x against their buffers, then copies x the same way.
+// trsv tests A and x against their buffers, then copies x the same way and solves on the copy, with
+// x's offset and increment, untested: a negative increment leaves the copy too short.
 struct TriangularSolve
 {
     template <typename Checks>
@@ -1142,8 +1143,9 @@ struct TriangularSolve
     {
         checks.dimensions({n})
             .matrix(a_buffer, n, n, a_offset, a_ld, matrixA)
-            .vector(x_buffer, n, x_offset, x_inc, vectorX)
-            .copyOf(x_buffer, Span(n) * x_inc + x_offset);
+            .vector(x_buffer, n, x_offset, x_inc, vectorX);
+        const Memory copy = checks.copyOf(x_buffer, Span(n) * x_inc + x_offset);
+        checks.reaches(copy, n, x_offset, x_inc, vectorX);
     }
 };
 
@@ -1152,7 +1154,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, TriangularMatrixVector, CLBlastStrmv>,
+    return callRoutine<format, checked<float, TriangularMatrixVector, CLBlastStrmv>>(env,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1162,7 +1164,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, TriangularMatrixVector, CLBlastDtrmv>,
+    return callRoutine<format, checked<double, TriangularMatrixVector, CLBlastDtrmv>>(env,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1172,7 +1174,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, TriangularMatrixVector, CLBlastCtrmv>,
+    return callRoutine<format, checked<cl_float2, TriangularMatrixVector, CLBlastCtrmv>>(env,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1182,7 +1184,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtrmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, TriangularMatrixVector, CLBlastZtrmv>,
+    return callRoutine<format, checked<cl_double2, TriangularMatrixVector, CLBlastZtrmv>>(env,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1192,7 +1194,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, TriangularBandMatrixVector, CLBlastStbmv>,
+    return callRoutine<format, checked<float, TriangularBandMatrixVector, CLBlastStbmv>>(env,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1202,7 +1204,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, TriangularBandMatrixVector, CLBlastDtbmv>,
+    return callRoutine<format, checked<double, TriangularBandMatrixVector, CLBlastDtbmv>>(env,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1212,7 +1214,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, TriangularBandMatrixVector, CLBlastCtbmv>,
+    return callRoutine<format, checked<cl_float2, TriangularBandMatrixVector, CLBlastCtbmv>>(env,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1222,7 +1224,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtbmvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtbmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, TriangularBandMatrixVector, CLBlastZtbmv>,
+    return callRoutine<format, checked<cl_double2, TriangularBandMatrixVector, CLBlastZtbmv>>(env,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1232,7 +1234,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStpmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, TriangularPackedMatrixVector, CLBlastStpmv>,
+    return callRoutine<format, checked<float, TriangularPackedMatrixVector, CLBlastStpmv>>(env,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1242,7 +1244,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtpmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, TriangularPackedMatrixVector, CLBlastDtpmv>,
+    return callRoutine<format, checked<double, TriangularPackedMatrixVector, CLBlastDtpmv>>(env,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1252,7 +1254,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtpmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, TriangularPackedMatrixVector, CLBlastCtpmv>,
+    return callRoutine<format, checked<cl_float2, TriangularPackedMatrixVector, CLBlastCtpmv>>(env,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1262,7 +1264,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtpmvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtpmv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, TriangularPackedMatrixVector, CLBlastZtpmv>,
+    return callRoutine<format, checked<cl_double2, TriangularPackedMatrixVector, CLBlastZtpmv>>(env,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1272,7 +1274,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, TriangularSolve, CLBlastStrsv>,
+    return callRoutine<format, checked<float, TriangularSolve, CLBlastStrsv>>(env,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1282,7 +1284,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, TriangularSolve, CLBlastDtrsv>,
+    return callRoutine<format, checked<double, TriangularSolve, CLBlastDtrsv>>(env,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1292,7 +1294,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, TriangularSolve, CLBlastCtrsv>,
+    return callRoutine<format, checked<cl_float2, TriangularSolve, CLBlastCtrsv>>(env,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1302,7 +1304,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtrsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, TriangularSolve, CLBlastZtrsv>,
+    return callRoutine<format, checked<cl_double2, TriangularSolve, CLBlastZtrsv>>(env,
         layout, triangle, a_transpose, diagonal, n, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1312,7 +1314,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStbsvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastStbsv,
+    return callRoutine<format, CLBlastStbsv>(env,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1322,7 +1324,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtbsvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDtbsv,
+    return callRoutine<format, CLBlastDtbsv>(env,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1332,7 +1334,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtbsvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCtbsv,
+    return callRoutine<format, CLBlastCtbsv>(env,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1342,7 +1344,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtbsvNative(JNIEnv* en
     jlong a_ld, jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtbsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, k=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZtbsv,
+    return callRoutine<format, CLBlastZtbsv>(env,
         layout, triangle, a_transpose, diagonal, n, k, a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc,
         queue, event);
 }
@@ -1352,7 +1354,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStpsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastStpsv,
+    return callRoutine<format, CLBlastStpsv>(env,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1362,7 +1364,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtpsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastDtpsv,
+    return callRoutine<format, CLBlastDtpsv>(env,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1372,7 +1374,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtpsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastCtpsv,
+    return callRoutine<format, CLBlastCtpsv>(env,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1382,7 +1384,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtpsvNative(JNIEnv* en
     jobject x_buffer, jlong x_offset, jlong x_inc, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtpsv(layout=%d, triangle=%d, a_transpose=%d, diagonal=%d, n=%ld, ap_buffer=%p, ap_offset=%ld, x_buffer=%p, x_offset=%ld, x_inc=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, CLBlastZtpsv,
+    return callRoutine<format, CLBlastZtpsv>(env,
         layout, triangle, a_transpose, diagonal, n, ap_buffer, ap_offset, x_buffer, x_offset, x_inc, queue,
         event);
 }
@@ -1450,7 +1452,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgerNative(JNIEnv* env
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSger(layout=%d, m=%ld, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, RankOne, CLBlastSger>,
+    return callRoutine<format, checked<float, RankOne, CLBlastSger>>(env,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1460,7 +1462,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDgerNative(JNIEnv* env
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDger(layout=%d, m=%ld, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, RankOne, CLBlastDger>,
+    return callRoutine<format, checked<double, RankOne, CLBlastDger>>(env,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1470,7 +1472,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgeruNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, RankOne, CLBlastCgeru>,
+    return callRoutine<format, checked<cl_float2, RankOne, CLBlastCgeru>>(env,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1480,7 +1482,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgeruNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZgeru(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, RankOne, CLBlastZgeru>,
+    return callRoutine<format, checked<cl_double2, RankOne, CLBlastZgeru>>(env,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1490,7 +1492,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCgercNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, RankOne, CLBlastCgerc>,
+    return callRoutine<format, checked<cl_float2, RankOne, CLBlastCgerc>>(env,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1500,7 +1502,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZgercNative(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZgerc(layout=%d, m=%ld, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, RankOne, CLBlastZgerc>,
+    return callRoutine<format, checked<cl_double2, RankOne, CLBlastZgerc>>(env,
         layout, m, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset, a_ld,
         queue, event);
 }
@@ -1510,7 +1512,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCherNative(JNIEnv* env
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCher(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, SymmetricRankUpdate, CLBlastCher>,
+    return callRoutine<format, checked<cl_float2, SymmetricRankUpdate, CLBlastCher>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1519,7 +1521,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZherNative(JNIEnv* env
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZher(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZher>,
+    return callRoutine<format, checked<cl_double2, SymmetricRankUpdate, CLBlastZher>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1528,7 +1530,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChprNative(JNIEnv* env
     jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChpr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, SymmetricRankUpdate, CLBlastChpr>,
+    return callRoutine<format, checked<cl_float2, SymmetricRankUpdate, CLBlastChpr>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1537,7 +1539,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhprNative(JNIEnv* env
     jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhpr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZhpr>,
+    return callRoutine<format, checked<cl_double2, SymmetricRankUpdate, CLBlastZhpr>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1547,7 +1549,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCher2Native(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, SymmetricRankUpdate, CLBlastCher2>,
+    return callRoutine<format, checked<cl_float2, SymmetricRankUpdate, CLBlastCher2>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1558,7 +1560,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2Native(JNIEnv* en
     jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZher2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZher2>,
+    return callRoutine<format, checked<cl_double2, SymmetricRankUpdate, CLBlastZher2>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1569,7 +1571,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastChpr2Native(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastChpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, SymmetricRankUpdate, CLBlastChpr2>,
+    return callRoutine<format, checked<cl_float2, SymmetricRankUpdate, CLBlastChpr2>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1580,7 +1582,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZhpr2Native(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZhpr2(layout=%d, triangle=%d, n=%ld, alpha=%p, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, SymmetricRankUpdate, CLBlastZhpr2>,
+    return callRoutine<format, checked<cl_double2, SymmetricRankUpdate, CLBlastZhpr2>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1590,7 +1592,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyrNative(JNIEnv* env
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsyr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, SymmetricRankUpdate, CLBlastSsyr>,
+    return callRoutine<format, checked<float, SymmetricRankUpdate, CLBlastSsyr>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1599,7 +1601,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyrNative(JNIEnv* env
     jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsyr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, SymmetricRankUpdate, CLBlastDsyr>,
+    return callRoutine<format, checked<double, SymmetricRankUpdate, CLBlastDsyr>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
 }
 
@@ -1608,7 +1610,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsprNative(JNIEnv* env
     jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSspr(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, SymmetricRankUpdate, CLBlastSspr>,
+    return callRoutine<format, checked<float, SymmetricRankUpdate, CLBlastSspr>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1617,7 +1619,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsprNative(JNIEnv* env
     jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDspr(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, SymmetricRankUpdate, CLBlastDspr>,
+    return callRoutine<format, checked<double, SymmetricRankUpdate, CLBlastDspr>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
 }
 
@@ -1626,7 +1628,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyr2Native(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsyr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, SymmetricRankUpdate, CLBlastSsyr2>,
+    return callRoutine<format, checked<float, SymmetricRankUpdate, CLBlastSsyr2>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1636,7 +1638,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyr2Native(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject a_buffer, jlong a_offset, jlong a_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsyr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, a_buffer=%p, a_offset=%ld, a_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, SymmetricRankUpdate, CLBlastDsyr2>,
+    return callRoutine<format, checked<double, SymmetricRankUpdate, CLBlastDsyr2>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, a_buffer, a_offset,
         a_ld, queue, event);
 }
@@ -1646,7 +1648,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSspr2Native(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSspr2(layout=%d, triangle=%d, n=%ld, alpha=%f, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, SymmetricRankUpdate, CLBlastSspr2>,
+    return callRoutine<format, checked<float, SymmetricRankUpdate, CLBlastSspr2>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1656,7 +1658,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspr2Native(JNIEnv* en
     jlong y_offset, jlong y_inc, jobject ap_buffer, jlong ap_offset, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDspr2(layout=%d, triangle=%d, n=%ld, alpha=%lf, x_buffer=%p, x_offset=%ld, x_inc=%ld, y_buffer=%p, y_offset=%ld, y_inc=%ld, ap_buffer=%p, ap_offset=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, SymmetricRankUpdate, CLBlastDspr2>,
+    return callRoutine<format, checked<double, SymmetricRankUpdate, CLBlastDspr2>>(env,
         layout, triangle, n, alpha, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc, ap_buffer,
         ap_offset, queue, event);
 }
@@ -1699,7 +1701,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyrkNative(JNIEnv* en
     jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, RankK, CLBlastSsyrk>,
+    return callRoutine<format, checked<float, RankK, CLBlastSsyrk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1709,7 +1711,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyrkNative(JNIEnv* en
     jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, RankK, CLBlastDsyrk>,
+    return callRoutine<format, checked<double, RankK, CLBlastDsyrk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1719,7 +1721,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyrkNative(JNIEnv* en
     jlong a_ld, jfloatArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, RankK, CLBlastCsyrk>,
+    return callRoutine<format, checked<cl_float2, RankK, CLBlastCsyrk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1729,7 +1731,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyrkNative(JNIEnv* en
     jlong a_ld, jdoubleArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, RankK, CLBlastZsyrk>,
+    return callRoutine<format, checked<cl_double2, RankK, CLBlastZsyrk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1739,7 +1741,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCherkNative(JNIEnv* en
     jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, RankK, CLBlastCherk>,
+    return callRoutine<format, checked<cl_float2, RankK, CLBlastCherk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1749,7 +1751,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZherkNative(JNIEnv* en
     jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, RankK, CLBlastZherk>,
+    return callRoutine<format, checked<cl_double2, RankK, CLBlastZherk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1760,7 +1762,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyr2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, RankTwoK, CLBlastSsyr2k>,
+    return callRoutine<format, checked<float, RankTwoK, CLBlastSsyr2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1771,7 +1773,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyr2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, RankTwoK, CLBlastDsyr2k>,
+    return callRoutine<format, checked<double, RankTwoK, CLBlastDsyr2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1782,7 +1784,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyr2kNative(JNIEnv* e
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, RankTwoK, CLBlastCsyr2k>,
+    return callRoutine<format, checked<cl_float2, RankTwoK, CLBlastCsyr2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1793,7 +1795,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyr2kNative(JNIEnv* e
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, RankTwoK, CLBlastZsyr2k>,
+    return callRoutine<format, checked<cl_double2, RankTwoK, CLBlastZsyr2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1804,7 +1806,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCher2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, RankTwoK, CLBlastCher2k>,
+    return callRoutine<format, checked<cl_float2, RankTwoK, CLBlastCher2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1815,7 +1817,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, RankTwoK, CLBlastZher2k>,
+    return callRoutine<format, checked<cl_double2, RankTwoK, CLBlastZher2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1845,7 +1847,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrmmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, TriangularMatrixMatrix, CLBlastStrmm>,
+    return callRoutine<format, checked<float, TriangularMatrixMatrix, CLBlastStrmm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1856,7 +1858,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrmmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, TriangularMatrixMatrix, CLBlastDtrmm>,
+    return callRoutine<format, checked<double, TriangularMatrixMatrix, CLBlastDtrmm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1867,7 +1869,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrmmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, TriangularMatrixMatrix, CLBlastCtrmm>,
+    return callRoutine<format, checked<cl_float2, TriangularMatrixMatrix, CLBlastCtrmm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1878,7 +1880,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrmmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtrmm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, TriangularMatrixMatrix, CLBlastZtrmm>,
+    return callRoutine<format, checked<cl_double2, TriangularMatrixMatrix, CLBlastZtrmm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1889,7 +1891,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, TriangularMatrixMatrix, CLBlastStrsm>,
+    return callRoutine<format, checked<float, TriangularMatrixMatrix, CLBlastStrsm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1900,7 +1902,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, TriangularMatrixMatrix, CLBlastDtrsm>,
+    return callRoutine<format, checked<double, TriangularMatrixMatrix, CLBlastDtrsm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1911,7 +1913,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, TriangularMatrixMatrix, CLBlastCtrsm>,
+    return callRoutine<format, checked<cl_float2, TriangularMatrixMatrix, CLBlastCtrsm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1922,7 +1924,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, TriangularMatrixMatrix, CLBlastZtrsm>,
+    return callRoutine<format, checked<cl_double2, TriangularMatrixMatrix, CLBlastZtrsm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1953,7 +1955,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSomatcopyNative(JNIEnv
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<float, MatrixCopy, CLBlastSomatcopy>,
+    return callRoutine<format, checked<float, MatrixCopy, CLBlastSomatcopy>>(env,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 
@@ -1962,7 +1964,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDomatcopyNative(JNIEnv
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<double, MatrixCopy, CLBlastDomatcopy>,
+    return callRoutine<format, checked<double, MatrixCopy, CLBlastDomatcopy>>(env,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 
@@ -1971,7 +1973,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastComatcopyNative(JNIEnv
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastComatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_float2, MatrixCopy, CLBlastComatcopy>,
+    return callRoutine<format, checked<cl_float2, MatrixCopy, CLBlastComatcopy>>(env,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 
@@ -1980,7 +1982,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZomatcopyNative(JNIEnv
     jobject b_buffer, jlong b_offset, jlong b_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZomatcopy(layout=%d, a_transpose=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format>(env, checked<cl_double2, MatrixCopy, CLBlastZomatcopy>,
+    return callRoutine<format, checked<cl_double2, MatrixCopy, CLBlastZomatcopy>>(env,
         layout, a_transpose, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, queue, event);
 }
 
@@ -1990,12 +1992,12 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZomatcopyNative(JNIEnv
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastClearCacheNative(JNIEnv* env, jclass)
 {
     static constexpr char format[] = "Executing CLBlastClearCache()\n";
-    return callRoutine<format>(env, CLBlastClearCache);
+    return callRoutine<format, CLBlastClearCache>(env);
 }
 
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastFillCacheNative(JNIEnv* env, jclass, jobject device)
 {
     static constexpr char format[] = "Executing CLBlastFillCache(device=%p)\n";
-    return callRoutine<format>(env, CLBlastFillCache,
+    return callRoutine<format, CLBlastFillCache>(env,
         device);
 }

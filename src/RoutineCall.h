@@ -28,6 +28,14 @@
 
 constexpr jint BINDING_FAILURE_STATUS = -32786;
 
+// A lambda that the road must not leave out of line either: GCC weighs the checks and the call of
+// CLBlast as too large to inline of its own accord.
+#if defined(__GNUC__)
+#define QUARVELIN_ALWAYS_INLINE_LAMBDA __attribute__((always_inline))
+#else
+#define QUARVELIN_ALWAYS_INLINE_LAMBDA
+#endif
+
 // Values that CLBlast takes as they came: enumerations, sizes and real scalars. The value is not
 // copied in: native() takes it from the entry point's own argument, which saves a copy per value.
 template <typename Java, typename Native>
@@ -153,11 +161,10 @@ int firstNullReference(const Arguments& arguments, std::index_sequence<Index...>
     return found;
 }
 
-// The format is a template argument so that the compiler checks it against the printed arguments,
-// also after the rewrite for a narrow long.
-template <const char* format, typename... NativeParameters, typename... JavaArguments>
-QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routine)(NativeParameters...),
-                                         JavaArguments... javaArguments)
+// The road itself, with the routine's parameter types deduced.
+template <const char* format, auto routine, typename... NativeParameters, typename... JavaArguments>
+QUARVELIN_ALWAYS_INLINE jint callRoutineOf(JNIEnv* env, CLBlastStatusCode (*)(NativeParameters...),
+                                           JavaArguments... javaArguments)
 {
     static_assert(sizeof...(NativeParameters) == sizeof...(JavaArguments),
                   "one Java argument per CLBlast parameter");
@@ -192,8 +199,10 @@ QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routin
     }
 
     const CLBlastStatusCode status =
-        std::apply([&](const auto&... argument) {
-            return FirstCalls::run([&] { return passed(routine)(argument.native(javaArguments)...); });
+        std::apply([&](const auto&... argument) QUARVELIN_ALWAYS_INLINE_LAMBDA {
+            return FirstCalls::run([&]() QUARVELIN_ALWAYS_INLINE_LAMBDA {
+                return passed(routine)(argument.native(javaArguments)...);
+            });
         }, arguments);
 
     const bool released = std::apply([env](auto&... argument) { return (argument.release(env) && ...); }, arguments);
@@ -202,6 +211,14 @@ QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routin
         return BINDING_FAILURE_STATUS;
     }
     return static_cast<jint>(status);
+}
+
+// The format is a template argument so that the compiler checks it against the printed arguments,
+// also after the rewrite for a narrow long; so is the routine, so that its size checks are inlined.
+template <const char* format, auto routine, typename... JavaArguments>
+QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, JavaArguments... javaArguments)
+{
+    return callRoutineOf<format, routine>(env, routine, javaArguments...);
 }
 
 #endif

@@ -124,6 +124,10 @@ public:
     {
         return spans(Span(n).lessOne() * inc + 1 + offset);
     }
+    WrapFinder& reaches(Memory memory, size_t n, size_t offset, size_t inc, const Operand& operand)
+    {
+        return vector(memory, n, offset, inc, operand);
+    }
     WrapFinder& matrix(Memory, Span one, Span two, size_t offset, size_t ld, const Operand&)
     {
         return spans(Span(ld) * two.lessOne() + one + offset);
@@ -192,15 +196,15 @@ public:
         size_t bytes = 0;
         if (!measure(memory, operand, bytes)) return *this;
         if (!passesCLBlast(Span(n).lessOne() * inc + 1 + offset, bytes, operand)) return *this;
-        if (n == 0) return *this;
-        const __int128 reach = static_cast<__int128>(n - 1) * static_cast<int64_t>(inc);
-        const __int128 first = static_cast<__int128>(offset) + (reach < 0 ? reach : 0);
-        const __int128 last = static_cast<__int128>(offset) + (reach > 0 ? reach : 0);
-        if (first < 0 || (last + 1) * static_cast<__int128>(elementBytes_) > static_cast<__int128>(bytes))
-        {
-            outside(operand.tooSmall);
-        }
-        return *this;
+        return reaching(bytes, n, offset, inc, operand);
+    }
+
+    // The accesses alone, where CLBlast works on a vector without testing it.
+    MeasuredSizes& reaches(Memory memory, size_t n, size_t offset, size_t inc, const Operand& operand)
+    {
+        size_t bytes = 0;
+        if (decided_ || !measure(memory, operand, bytes)) return *this;
+        return reaching(bytes, n, offset, inc, operand);
     }
 
     // `two` runs of `one` elements, ld apart, after offset.
@@ -261,6 +265,19 @@ public:
     CLBlastStatusCode verdict() const { return decided_ ? verdict_ : outside_; }
 
 private:
+    MeasuredSizes& reaching(size_t bytes, size_t n, size_t offset, size_t inc, const Operand& operand)
+    {
+        if (n == 0) return *this;
+        const __int128 reach = static_cast<__int128>(n - 1) * static_cast<int64_t>(inc);
+        const __int128 first = static_cast<__int128>(offset) + (reach < 0 ? reach : 0);
+        const __int128 last = static_cast<__int128>(offset) + (reach > 0 ? reach : 0);
+        if (first < 0 || (last + 1) * static_cast<__int128>(elementBytes_) > static_cast<__int128>(bytes))
+        {
+            outside(operand.tooSmall);
+        }
+        return *this;
+    }
+
     MeasuredSizes& fits(Memory memory, Span elements, const Operand& operand)
     {
         return fits(memory, elements, operand, elementBytes_);

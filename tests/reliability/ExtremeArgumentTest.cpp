@@ -79,10 +79,16 @@ bool isHandle(const ExtremeCase& extreme)
         || extreme.kind == ParameterKind::Device;
 }
 
-// Every extreme size but 0 exceeds the test's buffers of BUFFER_ELEMENTS elements wherever it counts.
-bool fitsSomeBuffer(const ExtremeCase& extreme)
+// Every extreme size but 0 exceeds the test's buffers of BUFFER_ELEMENTS elements wherever it counts,
+// except an increment of -1: every valid offset exceeds every valid length, so the vector runs
+// backwards inside its buffer. trsv, though, solves on a copy of n * x_inc + x_offset elements of x,
+// which a negative increment leaves too short.
+bool fitsSomeBuffer(const Routine& routine, const ExtremeCase& extreme)
 {
-    return extreme.kind != ParameterKind::Size || extreme.value == 0;
+    const std::string& name = routine.parameters[extreme.parameter];
+    const bool increment = name.size() > 4 && name.compare(name.size() - 4, 4, "_inc") == 0;
+    return extreme.kind != ParameterKind::Size || extreme.value == 0
+        || (extreme.value == -1 && increment && routineStem(routine.name) != "trsv");
 }
 
 std::string describe(const Routine& routine, const ExtremeCase& extreme)
@@ -160,7 +166,7 @@ int runCases(const Routine& routine, size_t first, const char* reportPath, CallO
         const int status = callOne(cases[index], exception);
         clFinish(testDevice().queue);
         report.end(index, status, exception);
-        if (status == CLBlastSuccess && !fitsSomeBuffer(cases[index])) std::_Exit(0);
+        if (status == CLBlastSuccess && !fitsSomeBuffer(routine, cases[index])) std::_Exit(0);
     }
     return 0;
 }
@@ -355,7 +361,7 @@ TEST(ExtremeArguments, NoCallKillsTheCallerAndEveryOtherCallReturnsCLBlastsStatu
             {
                 const std::string name = describe(routine, cases[index]);
                 const bool harms = direct[index].death
-                                || (direct[index].status == CLBlastSuccess && !fitsSomeBuffer(cases[index]));
+                                || (direct[index].status == CLBlastSuccess && !fitsSomeBuffer(routine, cases[index]));
                 const std::string both = name + ": directly " + outcomeText(direct[index]) + ", through Java "
                                        + outcomeText(java[index]);
                 if (harms)

@@ -210,8 +210,14 @@ INSTANTIATE_TEST_SUITE_P(
         LeakCase{"SscalRejectedByCLBlast", "CLBlastSscal",
                  [](JNIEnv*, const Routine& routine, std::vector<jvalue>& arguments) { replaceInteger(routine, arguments, "n", 0); },
                  CLBlastInvalidDimension, ""},
-        LeakCase{"DaxpySpanPastTheAddressRange", "CLBlastDaxpy",
-                 [](JNIEnv*, const Routine& routine, std::vector<jvalue>& arguments) { replaceInteger(routine, arguments, "x_inc", -1); },
+        // Seven elements backwards from x_offset = 5: CLBlast's own test passes, the last one lies before
+        // the buffer.
+        LeakCase{"DaxpyReadingBeforeItsBuffer", "CLBlastDaxpy",
+                 [](JNIEnv*, const Routine& routine, std::vector<jvalue>& arguments) {
+                     replaceInteger(routine, arguments, "n", 7);
+                     replaceInteger(routine, arguments, "x_offset", 5);
+                     replaceInteger(routine, arguments, "x_inc", -1);
+                 },
                  CLBlastInsufficientMemoryX, ""},
         LeakCase{"StrmvCopyOfXTooLargeToAllocate", "CLBlastStrmv",
                  [](JNIEnv*, const Routine& routine, std::vector<jvalue>& arguments) {

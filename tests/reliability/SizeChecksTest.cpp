@@ -153,6 +153,18 @@ INSTANTIATE_TEST_SUITE_P(
                      [](MeasuredSizes& c) { c.copyOf(bytes(16), Span(5)); }, CLBlastSuccess},
         MeasuredCase{"CopyAfterARefusal", 4,
                      [](MeasuredSizes& c) { c.dimensions({0}); c.copyOf(bytes(16), Span(kLast / 4)); }, CLBlastSuccess},
+        MeasuredCase{"BackwardsOnAnUntestedCopyTooShortForIt", 16,
+                     [](MeasuredSizes& c) {
+                         const Memory copy = c.copyOf(bytes(1024), Span(7) * kNegativeOne + 13);
+                         c.reaches(copy, 7, 13, kNegativeOne, vectorX);
+                     },
+                     CLBlastInsufficientMemoryX},
+        MeasuredCase{"ForwardsOnAnUntestedCopy", 16,
+                     [](MeasuredSizes& c) {
+                         const Memory copy = c.copyOf(bytes(1024), Span(7) * 2 + 13);
+                         c.reaches(copy, 7, 13, 2, vectorX);
+                     },
+                     CLBlastSuccess},
         MeasuredCase{"BackwardsOnTheCopyIsRefusedByCLBlast", 4,
                      [](MeasuredSizes& c) {
                          const Memory copy = c.copyOf(bytes(64), Span(4) * kNegativeOne + 6);
