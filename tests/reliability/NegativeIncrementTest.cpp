@@ -359,7 +359,9 @@ TEST(NegativeIncrementReference, SaxpyAddsXInReverseOrder)
     argument("y_inc").integer = 1;
 
     RoutineCall call(env, routine, arguments);
-    ASSERT_EQ(call.throughJava(), CLBlastSuccess);
+    const jint status = call.throughJava();
+    expectNoPendingException(env, routine.name.c_str());
+    ASSERT_EQ(status, CLBlastSuccess);
     call.finishJava();
     EXPECT_EQ(yBuffer.readAs<float>(), (std::vector<float>{14, 23, 32, 41}));
 }

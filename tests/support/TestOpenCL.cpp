@@ -68,8 +68,8 @@ DeviceBuffer::DeviceBuffer(const void* data, size_t bytes, Fence fence) : bytes_
         std::copy_n(static_cast<const unsigned char*>(data), bytes, image.begin() + static_cast<std::ptrdiff_t>(origin_));
     }
     cl_int status = CL_SUCCESS;
-    // Copied from the host at creation, so that no command on the queue is needed: CLBlast's own
-    // buffers are made this way too, in the middle of its routines.
+    // Filled at creation, without a command on the queue: such buffers are also made in the middle
+    // of CLBlast's routines (FencedAllocations.h).
     enclosing_ = clCreateBuffer(testDevice().context, CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, enclosingBytes_,
                                 image.data(), &status);
     check(status, "clCreateBuffer");
@@ -129,12 +129,15 @@ std::vector<unsigned char> DeviceBuffer::readWithMargins() const
 
 bool DeviceBuffer::marginsIntact() const
 {
+    if (enclosing_ == nullptr)
+    {
+        return true;
+    }
     const std::vector<unsigned char> whole = readWithMargins();
     const auto isSentinel = [this](unsigned char byte) { return byte == sentinel_; };
     const auto inside = whole.begin() + static_cast<std::ptrdiff_t>(origin_);
-    return enclosing_ == nullptr
-        || (std::all_of(whole.begin(), inside, isSentinel)
-            && std::all_of(inside + static_cast<std::ptrdiff_t>(bytes_), whole.end(), isSentinel));
+    return std::all_of(whole.begin(), inside, isSentinel)
+        && std::all_of(inside + static_cast<std::ptrdiff_t>(bytes_), whole.end(), isSentinel);
 }
 
 void waitAndRelease(cl_event event)
