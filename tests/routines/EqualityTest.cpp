@@ -44,12 +44,10 @@ const std::set<std::string>& writtenBuffers(const std::string& stem)
     return written.at(stem);
 }
 
-// CLBlast's status with valid arguments: CLBlast 1.5.3 answers CLBlastNotImplemented (-1024) for the
-// Givens rotations (rotg, rotmg, rot, rotm) and for the banded and packed triangular solves.
+// CLBlast's status with valid arguments.
 CLBlastStatusCode expectedStatus(const std::string& stem)
 {
-    static const std::set<std::string> notImplemented = {"rotg", "rotmg", "rot", "rotm", "tbsv", "tpsv"};
-    return notImplemented.count(stem) != 0 ? CLBlastNotImplemented : CLBlastSuccess;
+    return isUnimplementedInCLBlast(stem) ? CLBlastNotImplemented : CLBlastSuccess;
 }
 
 template <typename Component>

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -190,11 +192,13 @@ std::vector<unsigned char> asBytes(const std::vector<Component>& components)
 }
 
 // One device buffer per buffer parameter of a routine, filled with data derived from the
-// parameter's name: two sets for the same routine start out equal.
+// parameter's name: two sets for the same routine start out equal. With a fence, each buffer lies
+// between margins that hold its sentinel.
 class BufferSet
 {
 public:
-    explicit BufferSet(const Routine& routine) : type_(elementTypeOf(routine.name))
+    explicit BufferSet(const Routine& routine, std::optional<Fence> fence = std::nullopt)
+        : type_(elementTypeOf(routine.name))
     {
         for (size_t index = 0; index < routine.parameters.size(); ++index)
         {
@@ -202,7 +206,8 @@ public:
             {
                 const std::string& parameter = routine.parameters[index];
                 std::vector<unsigned char> initial = initialContents(parameter);
-                DeviceBuffer device(initial.data(), initial.size());
+                DeviceBuffer device = fence ? DeviceBuffer(initial.data(), initial.size(), *fence)
+                                            : DeviceBuffer(initial.data(), initial.size());
                 buffers_.push_back({parameter, std::move(initial), std::move(device)});
             }
         }
@@ -220,6 +225,24 @@ public:
     cl_mem handle(const std::string& parameter) const { return named(parameter).device.handle(); }
     const std::vector<unsigned char>& initial(const std::string& parameter) const { return named(parameter).initial; }
     std::vector<unsigned char> read(const std::string& parameter) const { return named(parameter).device.read(); }
+    std::vector<unsigned char> readWithMargins(const std::string& parameter) const
+    {
+        return named(parameter).device.readWithMargins();
+    }
+
+    bool marginsIntact() const
+    {
+        return std::all_of(buffers_.begin(), buffers_.end(),
+                           [](const NamedBuffer& buffer) { return buffer.device.marginsIntact(); });
+    }
+
+    // Every buffer holds what it held at the start, and its margins their sentinel.
+    bool untouched() const
+    {
+        return marginsIntact() && std::all_of(buffers_.begin(), buffers_.end(), [](const NamedBuffer& buffer) {
+                   return buffer.device.read() == buffer.initial;
+               });
+    }
 
 private:
     struct NamedBuffer
@@ -294,6 +317,26 @@ inline std::vector<NativeValue> validArguments(const Routine& routine, const Con
         }
     }
     return values;
+}
+
+// The same with some sizes, offsets or increments replaced, by parameter name.
+inline std::vector<NativeValue> validArgumentsWith(const Routine& routine, const BufferSet& buffers,
+                                                   const std::vector<std::pair<std::string, int64_t>>& sizes)
+{
+    std::vector<NativeValue> values = validArguments(routine, configurations().front(), buffers);
+    for (const auto& [parameter, value] : sizes)
+    {
+        values[parameterIndex(routine, parameter)].integer = value;
+    }
+    return values;
+}
+
+// CLBlast 1.5.3 answers CLBlastNotImplemented (-1024), before it tests any argument, for the Givens
+// rotations (rotg, rotmg, rot, rotm) and for the banded and packed triangular solves.
+inline bool isUnimplementedInCLBlast(const std::string& stem)
+{
+    static const std::set<std::string> unimplemented = {"rotg", "rotmg", "rot", "rotm", "tbsv", "tpsv"};
+    return unimplemented.count(stem) != 0;
 }
 
 // One call of a routine with fixed arguments, through Java or directly on the test queue. The Java

@@ -21,11 +21,20 @@ struct TestDevice
 
 const TestDevice& testDevice();
 
+// Margins of one sentinel byte around a buffer: the buffer is then a sub-buffer of a larger one, so
+// that what a call reads or writes just outside the buffer lands in memory the test owns and sees.
+struct Fence
+{
+    unsigned char sentinel;
+};
+
 class DeviceBuffer
 {
 public:
     explicit DeviceBuffer(size_t bytes);
     DeviceBuffer(const void* data, size_t bytes);
+    // Without data, the buffer holds the sentinel as well.
+    DeviceBuffer(const void* data, size_t bytes, Fence fence);
     ~DeviceBuffer();
     DeviceBuffer(DeviceBuffer&& other) noexcept;
     DeviceBuffer& operator=(DeviceBuffer&&) = delete;
@@ -36,6 +45,10 @@ public:
     size_t bytes() const { return bytes_; }
     void write(const void* data, size_t bytes) const;
     std::vector<unsigned char> read() const;
+    // The enclosing buffer, margins included; the buffer alone where it has no fence.
+    std::vector<unsigned char> readWithMargins() const;
+    // Whether both margins still hold nothing but the sentinel.
+    bool marginsIntact() const;
 
     template <typename T>
     std::vector<T> readAs() const
@@ -50,6 +63,10 @@ public:
 private:
     cl_mem mem_ = nullptr;
     size_t bytes_ = 0;
+    cl_mem enclosing_ = nullptr;
+    size_t origin_ = 0;
+    size_t enclosingBytes_ = 0;
+    unsigned char sentinel_ = 0;
 };
 
 // Waits for an event and releases it; a null event is accepted.

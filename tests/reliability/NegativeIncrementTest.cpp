@@ -1,0 +1,368 @@
+// Negative increments. CLBlast 1.5.3 takes increments as size_t, but its kernels index with them as
+// signed values: a negative increment with an offset that keeps every access inside the buffer
+// traverses the vector backwards, as reference BLAS does, and must reach CLBlast from Java. CLBlast's
+// own test of such a vector counts from the lowest element only, so it also lets through vectors that
+// start past the buffer's end or reach one element before its start; those must be refused.
+//
+// Every buffer lies between margins of a sentinel, CLBlast's own buffers as well, and the direct call
+// runs twice with different sentinels: a write outside changes a margin, a read outside changes the
+// result with the sentinel. Each case names its outcome; the test checks it against the direct call
+// first, then the Java call against it.
+
+#include <gtest/gtest.h>
+
+#include "FencedAllocations.h"
+#include "RefusedCalls.h"
+#include "RoutineArgumentTable.h"
+#include "Routines.h"
+#include "TestJvm.h"
+#include "TestOpenCL.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+enum class Outcome
+{
+    // Status 0, every access inside the buffers: Java computes the same bytes.
+    Runs,
+    // CLBlast refuses on its own before it touches anything: Java gets its status.
+    CLBlastRefuses,
+    // The direct call reads or writes outside a buffer: Java is refused with the status.
+    Refused,
+    // The direct call ends the process (the device refuses CLBlast's copy of x): Java is refused
+    // with the status of a buffer that cannot be allocated.
+    EndsProcess
+};
+
+struct Expected
+{
+    Outcome outcome;
+    CLBlastStatusCode status;
+};
+
+constexpr Expected runs() { return {Outcome::Runs, CLBlastSuccess}; }
+constexpr Expected clblastRefuses(CLBlastStatusCode status) { return {Outcome::CLBlastRefuses, status}; }
+constexpr Expected refused(CLBlastStatusCode status) { return {Outcome::Refused, status}; }
+constexpr Expected endsProcess() { return {Outcome::EndsProcess, CLBlastInvalidBufferSize}; }
+
+constexpr CLBlastStatusCode kX = CLBlastInsufficientMemoryX;
+constexpr CLBlastStatusCode kY = CLBlastInsufficientMemoryY;
+
+using Sizes = std::vector<std::pair<std::string, int64_t>>;
+
+Sizes join(std::initializer_list<Sizes> parts)
+{
+    Sizes joined;
+    for (const Sizes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+// The vector named "x" or "y" of `length` elements, `step` apart from its last element back to element 0.
+Sizes backwards(const std::string& vector, int64_t length, int64_t step = 1)
+{
+    return {{vector + "_inc", -step}, {vector + "_offset", (length - 1) * step}};
+}
+
+// Backwards, one element short: its last access is the element before the buffer.
+Sizes oneBeforeTheStart(const std::string& vector, int64_t length)
+{
+    Sizes sizes = backwards(vector, length);
+    sizes[1].second -= 1;
+    return sizes;
+}
+
+// Backwards from the element after the buffer's last one.
+Sizes pastTheEnd(const std::string& vector)
+{
+    Sizes sizes = backwards(vector, 1);
+    sizes[1].second = static_cast<int64_t>(BUFFER_ELEMENTS);
+    return sizes;
+}
+
+struct NegativeIncrementCase
+{
+    const char* name;
+    const char* routine;
+    Sizes sizes;
+    Expected expected;
+};
+
+void PrintTo(const NegativeIncrementCase& negativeCase, std::ostream* out) { *out << negativeCase.name; }
+
+// The table's other arguments are the valid ones of RoutineArgumentTable.h: row-major, no transpose,
+// upper triangle; every vector is n long but y of gemv and gbmv and x of ger, geru and gerc, m long.
+const int64_t n = sizeArgument("n");
+const int64_t m = sizeArgument("m");
+
+std::vector<NegativeIncrementCase> negativeIncrementCases()
+{
+    return {
+        // Level 1
+        {"SaxpyBackwardsX", "CLBlastSaxpy", {{"n", 4}, {"x_offset", 3}, {"x_inc", -1}}, runs()},
+        {"SaxpyXOneBeforeTheStart", "CLBlastSaxpy", {{"n", 4}, {"x_offset", 2}, {"x_inc", -1}}, refused(kX)},
+        {"SaxpyXTwoBeforeTheStart", "CLBlastSaxpy", {{"n", 4}, {"x_offset", 1}, {"x_inc", -1}}, clblastRefuses(kX)},
+        {"SaxpyXPastTheEnd", "CLBlastSaxpy", join({{{"n", 4}}, pastTheEnd("x")}), refused(kX)},
+        {"SaxpyXOutsideButYIncrementZero", "CLBlastSaxpy", join({oneBeforeTheStart("x", n), {{"y_inc", 0}}}),
+         clblastRefuses(CLBlastInvalidIncrementY)},
+        {"SaxpyBackwardsYInSteps", "CLBlastSaxpy", backwards("y", n, 3), runs()},
+        {"SswapBothBackwards", "CLBlastSswap", join({backwards("x", n), backwards("y", n, 2)}), runs()},
+        {"SswapYPastTheEnd", "CLBlastSswap", pastTheEnd("y"), refused(kY)},
+        {"SswapBothOutsideNamesX", "CLBlastSswap", join({oneBeforeTheStart("x", n), pastTheEnd("y")}), refused(kX)},
+        {"SscalBackwards", "CLBlastSscal", backwards("x", n), runs()},
+        {"SscalOneBeforeTheStartInSteps", "CLBlastSscal", {{"x_offset", 11}, {"x_inc", -2}}, refused(kX)},
+        {"ScopyBackwardsY", "CLBlastScopy", {{"n", 4}, {"y_offset", 3}, {"y_inc", -1}}, runs()},
+        {"ScopyYOneBeforeTheStart", "CLBlastScopy", {{"n", 4}, {"y_offset", 2}, {"y_inc", -1}}, refused(kY)},
+        {"SdotBackwardsX", "CLBlastSdot", {{"n", 2}, {"x_offset", 1}, {"x_inc", -1}}, runs()},
+        {"SdotYOneBeforeTheStart", "CLBlastSdot", oneBeforeTheStart("y", n), refused(kY)},
+        {"CdotuBothBackwards", "CLBlastCdotu", join({backwards("x", n), backwards("y", n)}), runs()},
+        {"CdotcBackwardsY", "CLBlastCdotc", backwards("y", n, 4), runs()},
+        {"CdotcXPastTheEnd", "CLBlastCdotc", pastTheEnd("x"), refused(kX)},
+        {"Snrm2BackwardsX", "CLBlastSnrm2", {{"n", 2}, {"x_offset", 1}, {"x_inc", -1}}, runs()},
+        {"Snrm2XPastTheEnd", "CLBlastSnrm2", pastTheEnd("x"), refused(kX)},
+        {"SasumBackwardsInSteps", "CLBlastSasum", backwards("x", n, 2), runs()},
+        {"SasumXOneBeforeTheStart", "CLBlastSasum", oneBeforeTheStart("x", n), refused(kX)},
+        {"SsumBackwards", "CLBlastSsum", backwards("x", n), runs()},
+        {"SsumXPastTheEnd", "CLBlastSsum", pastTheEnd("x"), refused(kX)},
+        {"iSamaxBackwards", "CLBlastiSamax", backwards("x", n), runs()},
+        {"iSamaxXOneBeforeTheStart", "CLBlastiSamax", oneBeforeTheStart("x", n), refused(kX)},
+        {"iSmaxBackwards", "CLBlastiSmax", backwards("x", n, 3), runs()},
+        {"iSminXPastTheEnd", "CLBlastiSmin", pastTheEnd("x"), refused(kX)},
+
+        // Level 2: x of n and y of m elements in gemv and gbmv, both of n in the others
+        {"SgemvBackwardsX", "CLBlastSgemv", {{"m", 2}, {"n", 2}, {"x_offset", 1}, {"x_inc", -1}}, runs()},
+        {"SgemvXOneBeforeTheStart", "CLBlastSgemv", oneBeforeTheStart("x", n), refused(kX)},
+        {"SgemvBackwardsY", "CLBlastSgemv", backwards("y", m), runs()},
+        {"SgemvYOneBeforeTheStart", "CLBlastSgemv", oneBeforeTheStart("y", m), refused(kY)},
+        {"SgemvBothOutsideNamesX", "CLBlastSgemv", join({oneBeforeTheStart("x", n), pastTheEnd("y")}), refused(kX)},
+        {"SgemvXOutsideButYIncrementZero", "CLBlastSgemv", join({oneBeforeTheStart("x", n), {{"y_inc", 0}}}),
+         clblastRefuses(CLBlastInvalidIncrementY)},
+        {"SgbmvBothBackwards", "CLBlastSgbmv", join({backwards("x", n), backwards("y", m)}), runs()},
+        {"SgbmvXOneBeforeTheStart", "CLBlastSgbmv", oneBeforeTheStart("x", n), refused(kX)},
+        {"SgbmvYPastTheEnd", "CLBlastSgbmv", pastTheEnd("y"), refused(kY)},
+        {"ChemvBackwardsX", "CLBlastChemv", backwards("x", n), runs()},
+        {"ChemvYOneBeforeTheStart", "CLBlastChemv", oneBeforeTheStart("y", n), refused(kY)},
+        {"ChbmvBackwardsY", "CLBlastChbmv", backwards("y", n), runs()},
+        {"ChbmvXPastTheEnd", "CLBlastChbmv", pastTheEnd("x"), refused(kX)},
+        {"ChpmvBothBackwards", "CLBlastChpmv", join({backwards("x", n, 2), backwards("y", n)}), runs()},
+        {"ChpmvYPastTheEnd", "CLBlastChpmv", pastTheEnd("y"), refused(kY)},
+        {"SsymvBackwardsX", "CLBlastSsymv", backwards("x", n), runs()},
+        {"SsymvXOneBeforeTheStart", "CLBlastSsymv", oneBeforeTheStart("x", n), refused(kX)},
+        {"SsbmvBackwardsY", "CLBlastSsbmv", backwards("y", n), runs()},
+        {"SsbmvYOneBeforeTheStart", "CLBlastSsbmv", oneBeforeTheStart("y", n), refused(kY)},
+        {"SspmvBothBackwards", "CLBlastSspmv", join({backwards("x", n), backwards("y", n)}), runs()},
+        {"SspmvXPastTheEnd", "CLBlastSspmv", pastTheEnd("x"), refused(kX)},
+
+        // trmv, tbmv, tpmv and trsv copy x into a buffer of n * x_inc + x_offset elements, which
+        // wraps around for a vector that runs back to its buffer's start.
+        {"StrmvBackwards", "CLBlastStrmv", backwards("x", n), endsProcess()},
+        {"StrmvBackwardsWithoutRoomForItsCopy", "CLBlastStrmv", {{"x_offset", n}, {"x_inc", -1}},
+         clblastRefuses(CLBlastInvalidMemObject)},
+        {"StrmvBackwardsWithRoomForItsCopy", "CLBlastStrmv", {{"x_offset", 20}, {"x_inc", -1}}, clblastRefuses(kX)},
+        {"StbmvBackwards", "CLBlastStbmv", backwards("x", n), endsProcess()},
+        {"StbmvBackwardsWithRoomForItsCopy", "CLBlastStbmv", {{"x_offset", 20}, {"x_inc", -1}}, clblastRefuses(kX)},
+        {"StpmvBackwards", "CLBlastStpmv", backwards("x", n), endsProcess()},
+        {"StpmvBackwardsWithRoomForItsCopy", "CLBlastStpmv", {{"x_offset", 20}, {"x_inc", -1}}, clblastRefuses(kX)},
+        {"StrsvBackwards", "CLBlastStrsv", backwards("x", n), endsProcess()},
+        {"StrsvBackwardsWithoutRoomForItsCopy", "CLBlastStrsv", {{"x_offset", n}, {"x_inc", -1}},
+         clblastRefuses(CLBlastInvalidMemObject)},
+        // The copy is too short for the vector: the solve writes past its end.
+        {"StrsvBackwardsWithRoomForItsCopy", "CLBlastStrsv", {{"x_offset", 20}, {"x_inc", -1}}, refused(kX)},
+        {"StbsvBackwards", "CLBlastStbsv", backwards("x", n), clblastRefuses(CLBlastNotImplemented)},
+        {"StbsvXOneBeforeTheStart", "CLBlastStbsv", oneBeforeTheStart("x", n), clblastRefuses(CLBlastNotImplemented)},
+        {"StpsvBackwards", "CLBlastStpsv", backwards("x", n), clblastRefuses(CLBlastNotImplemented)},
+
+        // Rank updates: x of m and y of n elements in ger, geru and gerc
+        {"SgerBackwardsX", "CLBlastSger", {{"m", 2}, {"n", 2}, {"x_offset", 1}, {"x_inc", -1}}, runs()},
+        {"SgerXPastTheEnd", "CLBlastSger", pastTheEnd("x"), refused(kX)},
+        {"SgerYOneBeforeTheStart", "CLBlastSger", oneBeforeTheStart("y", n), refused(kY)},
+        {"CgeruBothBackwards", "CLBlastCgeru", join({backwards("x", m), backwards("y", n)}), runs()},
+        {"CgercBackwardsY", "CLBlastCgerc", backwards("y", n, 2), runs()},
+        {"CgercXOneBeforeTheStart", "CLBlastCgerc", oneBeforeTheStart("x", m), refused(kX)},
+        {"CherBackwards", "CLBlastCher", backwards("x", n), runs()},
+        {"CherXOneBeforeTheStart", "CLBlastCher", oneBeforeTheStart("x", n), refused(kX)},
+        {"ChprBackwards", "CLBlastChpr", backwards("x", n, 3), runs()},
+        {"ChprXPastTheEnd", "CLBlastChpr", pastTheEnd("x"), refused(kX)},
+        {"SsyrBackwards", "CLBlastSsyr", backwards("x", n), runs()},
+        {"SsyrXOneBeforeTheStart", "CLBlastSsyr", oneBeforeTheStart("x", n), refused(kX)},
+        {"SsprBackwards", "CLBlastSspr", backwards("x", n), runs()},
+        {"SsprXPastTheEnd", "CLBlastSspr", pastTheEnd("x"), refused(kX)},
+        {"Cher2BothBackwards", "CLBlastCher2", join({backwards("x", n), backwards("y", n)}), runs()},
+        {"Cher2YOneBeforeTheStart", "CLBlastCher2", oneBeforeTheStart("y", n), refused(kY)},
+        {"Chpr2BackwardsY", "CLBlastChpr2", backwards("y", n), runs()},
+        {"Chpr2XPastTheEnd", "CLBlastChpr2", pastTheEnd("x"), refused(kX)},
+        {"Ssyr2BackwardsX", "CLBlastSsyr2", backwards("x", n, 2), runs()},
+        {"Ssyr2YPastTheEnd", "CLBlastSsyr2", pastTheEnd("y"), refused(kY)},
+        {"Sspr2BothBackwards", "CLBlastSspr2", join({backwards("x", n), backwards("y", n)}), runs()},
+        {"Sspr2XOneBeforeTheStart", "CLBlastSspr2", oneBeforeTheStart("x", n), refused(kX)},
+    };
+}
+
+// One call on fresh buffers between margins of one sentinel, and what it left.
+struct Observation
+{
+    int status = 0;
+    bool eventFilled = false;
+    std::map<std::string, std::vector<unsigned char>> inside;
+    std::map<std::string, std::vector<unsigned char>> withMargins;
+    bool marginsIntact = true;
+    bool clblastsOwnMarginsIntact = true;
+    bool untouched = true;
+};
+
+void observeBuffers(const BufferSet& buffers, Observation& observation)
+{
+    for (const std::string& buffer : buffers.names())
+    {
+        observation.inside[buffer] = buffers.read(buffer);
+        observation.withMargins[buffer] = buffers.readWithMargins(buffer);
+    }
+    observation.marginsIntact = buffers.marginsIntact();
+    observation.untouched = buffers.untouched() && observation.clblastsOwnMarginsIntact;
+}
+
+// Empty where the Java call left a buffer and its margins as the direct call did.
+std::string firstDifference(const std::vector<unsigned char>& throughJava, const std::vector<unsigned char>& direct)
+{
+    if (throughJava == direct) return "";
+    const auto differing = std::mismatch(throughJava.begin(), throughJava.end(), direct.begin(), direct.end()).first;
+    return "byte " + std::to_string(differing - throughJava.begin()) + " of the enclosing buffer differs from the direct call's";
+}
+
+// Whether the direct call read or wrote outside a buffer, CLBlast's own included.
+bool touchedOutside(const Observation& first, const Observation& second)
+{
+    return !first.marginsIntact || !second.marginsIntact || !first.clblastsOwnMarginsIntact
+        || !second.clblastsOwnMarginsIntact || first.status != second.status || first.inside != second.inside;
+}
+
+class NegativeIncrementTest : public testing::TestWithParam<NegativeIncrementCase>
+{
+protected:
+    const NegativeIncrementCase& negativeCase = GetParam();
+    const Routine& routine = routineNamed(negativeCase.routine);
+    JNIEnv* env = testEnv();
+    LocalFrame frame{env};
+
+    Observation callDirectly(Fence fence) const
+    {
+        const BufferSet buffers(routine, fence);
+        RoutineCall call(env, routine, validArgumentsWith(routine, buffers, negativeCase.sizes));
+        Observation observation;
+        {
+            FencedAllocations clblastsOwn(fence);
+            observation.status = call.direct();
+            observation.eventFilled = call.directEvent() != nullptr;
+            call.finishDirect();
+            clFinish(testDevice().queue);
+            observation.clblastsOwnMarginsIntact = clblastsOwn.marginsIntact();
+        }
+        observeBuffers(buffers, observation);
+        return observation;
+    }
+
+    // The Java call on buffers like those of the first direct call: the same status, event and bytes.
+    void expectJavaLike(const Observation& direct) const
+    {
+        const BufferSet buffers(routine, kFirstFence);
+        RoutineCall call(env, routine, validArgumentsWith(routine, buffers, negativeCase.sizes));
+        EXPECT_EQ(call.throughJava(), direct.status);
+        expectNoPendingException(env, routine.name.c_str());
+        if (direct.eventFilled)
+        {
+            EXPECT_NE(call.javaEventPointer(), 0);
+            EXPECT_NO_THROW(call.finishJava());
+        }
+        else
+        {
+            EXPECT_EQ(call.javaEventPointer(), 0);
+        }
+        clFinish(testDevice().queue);
+        for (const std::string& buffer : buffers.names())
+        {
+            EXPECT_EQ(firstDifference(buffers.readWithMargins(buffer), direct.withMargins.at(buffer)), "") << buffer;
+        }
+    }
+
+    void expectJavaRefused() const
+    {
+        const BufferSet buffers(routine, kFirstFence);
+        const RoutineCall call(env, routine, validArgumentsWith(routine, buffers, negativeCase.sizes));
+        expectRefusedThroughJava(env, call, buffers, negativeCase.expected.status);
+    }
+};
+
+TEST_P(NegativeIncrementTest, DirectCallHasTheCasesOutcomeAndTheJavaCallFollowsIt)
+{
+    const Expected& expected = negativeCase.expected;
+    if (expected.outcome == Outcome::EndsProcess)
+    {
+        // The direct call runs in a process of its own, started afresh, not forked from this one
+        // with its JVM and OpenCL threads.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(callDirectly(kFirstFence), "") << "the direct call does not end the process";
+        expectJavaRefused();
+        return;
+    }
+
+    const Observation first = callDirectly(kFirstFence);
+    const Observation second = callDirectly(kSecondFence);
+    const bool outside = touchedOutside(first, second);
+    switch (expected.outcome)
+    {
+    case Outcome::Runs:
+        EXPECT_EQ(first.status, CLBlastSuccess) << "the direct call";
+        EXPECT_FALSE(outside) << "the direct call reads or writes outside its buffers";
+        expectJavaLike(first);
+        break;
+    case Outcome::CLBlastRefuses:
+        EXPECT_EQ(first.status, expected.status) << "the direct call";
+        EXPECT_TRUE(first.untouched && second.untouched) << "the direct call changed a buffer";
+        expectJavaLike(first);
+        break;
+    case Outcome::Refused:
+        EXPECT_TRUE(outside) << "the direct call stays inside its buffers, with status " << first.status;
+        expectJavaRefused();
+        break;
+    case Outcome::EndsProcess: break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, NegativeIncrementTest, testing::ValuesIn(negativeIncrementCases()),
+                         [](const testing::TestParamInfo<NegativeIncrementCase>& info) { return std::string(info.param.name); });
+
+// What a Java caller gets is reference BLAS's traversal: x from its last element back to its first.
+TEST(NegativeIncrementReference, SaxpyAddsXInReverseOrder)
+{
+    const Routine& routine = routineNamed("CLBlastSaxpy");
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    const std::vector<float> x = {1, 2, 3, 4};
+    const std::vector<float> y = {10, 20, 30, 40};
+    const DeviceBuffer xBuffer(x.data(), x.size() * sizeof(float));
+    const DeviceBuffer yBuffer(y.data(), y.size() * sizeof(float));
+    std::vector<NativeValue> arguments(routine.parameters.size());
+    const auto argument = [&](const char* parameter) -> NativeValue& { return arguments[parameterIndex(routine, parameter)]; };
+    argument("n").integer = 4;
+    argument("alpha").real = 1;
+    argument("x_buffer").pointer = xBuffer.handle();
+    argument("x_offset").integer = 3;
+    argument("x_inc").integer = -1;
+    argument("y_buffer").pointer = yBuffer.handle();
+    argument("y_inc").integer = 1;
+
+    RoutineCall call(env, routine, arguments);
+    const jint status = call.throughJava();
+    expectNoPendingException(env, routine.name.c_str());
+    ASSERT_EQ(status, CLBlastSuccess);
+    call.finishJava();
+    EXPECT_EQ(yBuffer.readAs<float>(), (std::vector<float>{14, 23, 32, 41}));
+}
+}

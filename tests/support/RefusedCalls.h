@@ -1,0 +1,30 @@
+#ifndef QUARVELIN_TEST_REFUSED_CALLS_H
+#define QUARVELIN_TEST_REFUSED_CALLS_H
+
+// What a refused call leaves behind: the status, no exception, no event (the event object is written
+// back empty, as after any refusal of CLBlast's), and every buffer as it was, margins included.
+
+#include "RoutineArgumentTable.h"
+#include "Routines.h"
+#include "TestJvm.h"
+#include "TestOpenCL.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// The two sentinels of the margins: a direct call whose result changes with them read outside.
+constexpr Fence kFirstFence{0xa5};
+constexpr Fence kSecondFence{0x5a};
+
+inline void expectRefusedThroughJava(JNIEnv* env, const RoutineCall& call, const BufferSet& buffers, jint status)
+{
+    EXPECT_EQ(call.throughJava(), status);
+    expectNoPendingException(env, "the Java call");
+    EXPECT_EQ(call.javaEventPointer(), 0) << "the event object was filled";
+    // Should the call have reached CLBlast after all, its work ends before the buffers are read.
+    clFinish(testDevice().queue);
+    EXPECT_TRUE(buffers.untouched()) << "a buffer or its margins changed";
+}
+
+#endif
