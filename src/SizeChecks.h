@@ -249,8 +249,9 @@ public:
             {
                 decide(CLBlastInvalidBufferSize);
             }
-            else if (!source.measure(sourceBytes))
+            else if (bytes == 0 || !source.measure(sourceBytes))
             {
+                // OpenCL makes no buffer of no bytes, and copies into none.
                 refusedByCLBlast(CLBlastInvalidMemObject);
             }
             else if (sourceBytes < bytes)

@@ -151,6 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                      [](MeasuredSizes& c) { c.copyOf(bytes(16), Span(size_t{1} << 62)); }, CLBlastInvalidBufferSize},
         MeasuredCase{"CopyOfMoreThanTheSourceHolds", 4,
                      [](MeasuredSizes& c) { c.copyOf(bytes(16), Span(5)); }, CLBlastSuccess},
+        MeasuredCase{"EmptyCopyIsLeftToCLBlast", 4,
+                     [](MeasuredSizes& c) {
+                         const Memory copy = c.copyOf(bytes(64), Span(4) * kNegativeOne + 4);
+                         c.reaches(copy, 4, 4, kNegativeOne, vectorX);
+                     },
+                     CLBlastSuccess},
         MeasuredCase{"CopyAfterARefusal", 4,
                      [](MeasuredSizes& c) { c.dimensions({0}); c.copyOf(bytes(16), Span(kLast / 4)); }, CLBlastSuccess},
         MeasuredCase{"BackwardsOnAnUntestedCopyTooShortForIt", 16,
