@@ -56,8 +56,6 @@ constexpr Expected endsProcess() { return {Outcome::EndsProcess, CLBlastInvalidB
 constexpr CLBlastStatusCode kX = CLBlastInsufficientMemoryX;
 constexpr CLBlastStatusCode kY = CLBlastInsufficientMemoryY;
 
-using Sizes = std::vector<std::pair<std::string, int64_t>>;
-
 Sizes join(std::initializer_list<Sizes> parts)
 {
     Sizes joined;

@@ -30,8 +30,6 @@ constexpr int64_t kHuge = (int64_t{1} << 33) + 1;
 // An offset of 2^64 bytes of 4-byte elements: CLBlast's wrapped test sees the rest of the span only.
 constexpr int64_t kWholeTurn = int64_t{1} << 62;
 
-using Sizes = std::vector<std::pair<std::string, int64_t>>;
-
 bool isUnimplemented(const Routine& routine) { return isUnimplementedInCLBlast(routineStem(routine.name)); }
 
 bool isCacheControl(const Routine& routine)
@@ -40,7 +38,7 @@ bool isCacheControl(const Routine& routine)
 }
 
 // Refusals of CLBlast's own that come before any work, after spans that wrap. The direct calls are
-// safe: CLBlast answers them having tested sizes only.
+// safe: CLBlast answers them before it runs any kernel.
 struct OwnRefusalCase
 {
     const char* name;

@@ -319,9 +319,11 @@ inline std::vector<NativeValue> validArguments(const Routine& routine, const Con
     return values;
 }
 
-// The same with some sizes, offsets or increments replaced, by parameter name.
-inline std::vector<NativeValue> validArgumentsWith(const Routine& routine, const BufferSet& buffers,
-                                                   const std::vector<std::pair<std::string, int64_t>>& sizes)
+// Sizes, offsets or increments by parameter name.
+using Sizes = std::vector<std::pair<std::string, int64_t>>;
+
+// The valid arguments of the first configuration with some sizes replaced.
+inline std::vector<NativeValue> validArgumentsWith(const Routine& routine, const BufferSet& buffers, const Sizes& sizes)
 {
     std::vector<NativeValue> values = validArguments(routine, configurations().front(), buffers);
     for (const auto& [parameter, value] : sizes)
