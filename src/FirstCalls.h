@@ -16,32 +16,24 @@
 class FirstCalls
 {
 public:
-    template <typename Call>
-    QUARVELIN_ALWAYS_INLINE static CLBlastStatusCode run(Call call)
-    {
-        if (__builtin_expect(settled.load(std::memory_order_acquire), 1))
-        {
-            return call();
-        }
-        return runOneAtATime(call);
-    }
+    QUARVELIN_ALWAYS_INLINE static bool settled() { return settled_.load(std::memory_order_acquire); }
 
-private:
-    // Out of line, so that the ordinary call inlines its one use of the routine.
-    template <typename Call>
-    [[gnu::noinline]] static CLBlastStatusCode runOneAtATime(Call& call)
+    // Out of line and with the arguments by value, so that the ordinary call builds nothing for it.
+    template <typename Routine, typename... Arguments>
+    [[gnu::noinline]] static CLBlastStatusCode oneAtATime(Routine routine, Arguments... arguments)
     {
-        std::lock_guard<std::mutex> lock(oneAtATime);
-        const CLBlastStatusCode status = call();
+        std::lock_guard<std::mutex> lock(oneAtATime_);
+        const CLBlastStatusCode status = routine(arguments...);
         if (status == CLBlastSuccess)
         {
-            settled.store(true, std::memory_order_release);
+            settled_.store(true, std::memory_order_release);
         }
         return status;
     }
 
-    inline static std::atomic<bool> settled{false};
-    inline static std::mutex oneAtATime;
+private:
+    inline static std::atomic<bool> settled_{false};
+    inline static std::mutex oneAtATime_;
 };
 
 #endif

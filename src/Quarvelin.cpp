@@ -1099,6 +1099,8 @@ Checks& triangularMatrixVector(Checks& checks, Layout layout, Transpose a_transp
 
 struct TriangularMatrixVector
 {
+    static constexpr bool copiesVector = true;
+
     template <typename Checks>
     static void check(Checks& checks, Layout layout, Triangle, Transpose a_transpose, Diagonal, size_t n,
         cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset, size_t x_inc,
@@ -1111,6 +1113,8 @@ struct TriangularMatrixVector
 
 struct TriangularBandMatrixVector
 {
+    static constexpr bool copiesVector = true;
+
     template <typename Checks>
     static void check(Checks& checks, Layout layout, Triangle, Transpose a_transpose, Diagonal, size_t n,
         size_t k, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset, size_t x_inc,
@@ -1123,6 +1127,8 @@ struct TriangularBandMatrixVector
 
 struct TriangularPackedMatrixVector
 {
+    static constexpr bool copiesVector = true;
+
     template <typename Checks>
     static void check(Checks& checks, Layout layout, Triangle, Transpose a_transpose, Diagonal, size_t n,
         cl_mem ap_buffer, size_t ap_offset, cl_mem x_buffer, size_t x_offset, size_t x_inc, cl_command_queue*,
@@ -1137,6 +1143,8 @@ struct TriangularPackedMatrixVector
 // x's offset and increment, untested: a negative increment leaves the copy too short.
 struct TriangularSolve
 {
+    static constexpr bool copiesVector = true;
+
     template <typename Checks>
     static void check(Checks& checks, Layout, Triangle, Transpose, Diagonal, size_t n, cl_mem a_buffer,
         size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset, size_t x_inc, cl_command_queue*, cl_event*)

@@ -198,12 +198,13 @@ QUARVELIN_ALWAYS_INLINE jint callRoutineOf(JNIEnv* env, CLBlastStatusCode (*)(Na
         return BINDING_FAILURE_STATUS;
     }
 
-    const CLBlastStatusCode status =
-        std::apply([&](const auto&... argument) QUARVELIN_ALWAYS_INLINE_LAMBDA {
-            return FirstCalls::run([&]() QUARVELIN_ALWAYS_INLINE_LAMBDA {
-                return passed(routine)(argument.native(javaArguments)...);
-            });
-        }, arguments);
+    const CLBlastStatusCode status = std::apply([&](const auto&... argument) QUARVELIN_ALWAYS_INLINE_LAMBDA {
+        if (__builtin_expect(FirstCalls::settled(), 1))
+        {
+            return passed(routine)(argument.native(javaArguments)...);
+        }
+        return FirstCalls::oneAtATime(passed(routine), argument.native(javaArguments)...);
+    }, arguments);
 
     const bool released = std::apply([env](auto&... argument) { return (argument.release(env) && ...); }, arguments);
     if (!released)

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <tuple>
+#include <type_traits>
 
 #include "ConversionsCL.h"
 #include "PassedEnumerations.h"
@@ -354,6 +355,34 @@ private:
     CLBlastStatusCode outside_ = CLBlastSuccess;
 };
 
+// Shapes whose routine copies x into a buffer it allocates, whose size the ordinary road must see.
+template <typename Shape, typename = void>
+struct CopiesVector : std::false_type
+{
+};
+
+template <typename Shape>
+struct CopiesVector<Shape, std::void_t<decltype(Shape::copiesVector)>> : std::bool_constant<Shape::copiesVector>
+{
+};
+
+// Below this, every size, offset, leading dimension and increment of a call keeps CLBlast's spans
+// under 2^61 bytes: the sizes alone tell that nothing wraps.
+constexpr size_t smallSizes = size_t{1} << 28;
+
+template <typename Value>
+QUARVELIN_ALWAYS_INLINE size_t sizeBits(Value value)
+{
+    if constexpr (std::is_same_v<Value, size_t>)
+    {
+        return value;
+    }
+    else
+    {
+        return 0;
+    }
+}
+
 // CLBlast's function behind the checks of its shape. Shape::check takes the checks, the element's
 // size and the function's parameters, enumerations in their underlying types.
 template <typename Element, typename Shape, auto routine, typename = decltype(routine)>
@@ -364,9 +393,23 @@ struct CheckedRoutine<Element, Shape, routine, CLBlastStatusCode (*)(Parameters.
 {
     QUARVELIN_ALWAYS_INLINE static CLBlastStatusCode call(Passed<Parameters>... arguments)
     {
+        if constexpr (!CopiesVector<Shape>::value)
+        {
+            if (__builtin_expect((sizeBits(arguments) | ...) < smallSizes, 1))
+            {
+                return passed(routine)(arguments...);
+            }
+        }
+        return checkedCall(arguments...);
+    }
+
+private:
+    // The ordinary road for larger sizes: whether anything wraps, without asking OpenCL.
+    [[gnu::noinline]] static CLBlastStatusCode checkedCall(Passed<Parameters>... arguments)
+    {
         WrapFinder ordinary(sizeof(Element));
         Shape::check(ordinary, arguments...);
-        if (__builtin_expect(ordinary.wraps(), 0))
+        if (ordinary.wraps())
         {
             const CLBlastStatusCode refusal = measured(arguments...);
             if (refusal != CLBlastSuccess) return refusal;
@@ -374,7 +417,7 @@ struct CheckedRoutine<Element, Shape, routine, CLBlastStatusCode (*)(Parameters.
         return passed(routine)(arguments...);
     }
 
-    [[gnu::noinline]] static CLBlastStatusCode measured(Passed<Parameters>... arguments)
+    static CLBlastStatusCode measured(Passed<Parameters>... arguments)
     {
         // Every routine takes its queue second to last.
         cl_command_queue* queue = std::get<sizeof...(Parameters) - 2>(std::tie(arguments...));
