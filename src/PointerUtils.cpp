@@ -266,13 +266,15 @@ bool buildBufferMemory(JNIEnv* env, PointerData& data, jobject buffer, std::uint
         return false;
     }
     data.arrayRef = static_cast<jarray>(env->NewGlobalRef(array));
-    const std::size_t size = static_cast<std::size_t>(env->GetArrayLength(array)) * bufferElementSize(env, buffer);
     env->DeleteLocalRef(array);
+    // The virtual machine may give null with its own error pending: no other call before this test.
     if (data.arrayRef == nullptr)
     {
         ThrowByName(env, "java/lang/OutOfMemoryError", "Out of memory while creating reference to buffer array");
         return false;
     }
+    const std::size_t size =
+        static_cast<std::size_t>(env->GetArrayLength(data.arrayRef)) * bufferElementSize(env, buffer);
     // The critical access is opened when the whole record is built (see openCriticalAccesses).
     data.memoryKind = BufferArray;
     setHostMemory(data, nullptr, byteOffset, size);

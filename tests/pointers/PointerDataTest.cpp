@@ -3,6 +3,7 @@
 
 #include "AllocationFailure.h"
 #include "CLJNIUtils.h"
+#include "GlobalReferenceFailure.h"
 #include "PointerObjects.h"
 #include "PointerUtils.h"
 #include "StdoutCapture.h"
@@ -568,6 +569,67 @@ TEST(PointerArray, EveryFailedAllocationThrowsAndFreesWhatWasBuilt)
             EXPECT_EQ(longArrayValues(env, values), (std::vector<jlong>{1, 2}));
         }
         EXPECT_EQ(tracked.countCollected(), tracked.size());
+    }
+}
+
+// HotSpot's out-of-memory path gives a null global reference with its error pending, when JNI allows
+// no further call but the few that handle exceptions: -Xcheck:jni reports any other.
+TEST(PointerData, EveryFailedGlobalReferenceLeavesTheVirtualMachinesErrorAndHoldsNothing)
+{
+    JNIEnv* env = testEnv();
+    const struct
+    {
+        const char* name;
+        jobject (*makePointer)(JNIEnv*, jlongArray);
+        size_t references;
+    } shapes[] = {
+        {"array-backed buffer", [](JNIEnv* env, jlongArray values) { return newPointerToBuffer(env, wrapLongs(env, values)); },
+         2},
+        {"pointer array",
+         [](JNIEnv* env, jlongArray values) {
+             return newPointerToPointers(
+                 env, {newPointerToAddress(env, SOME_ADDRESS),
+                       newPointerToPointers(env, {newPointerToBuffer(env, wrapLongs(env, values), 8)})});
+         },
+         5},
+    };
+    for (const auto& shape : shapes)
+    {
+        for (size_t failing = 0; failing <= shape.references; ++failing)
+        {
+            SCOPED_TRACE(std::string(shape.name) + ", failing reference " + std::to_string(failing));
+            TrackedObjects tracked(env);
+            {
+                LocalFrame frame(env);
+                jlongArray values = tracked.track(newLongArray(env, {1, 2}));
+                jobject object = tracked.track(shape.makePointer(env, values));
+
+                StdoutCapture jniReports;
+                PointerData* data = nullptr;
+                bool failed = false;
+                {
+                    GlobalReferenceFailure failure(env, [failing](size_t call, jobject) { return call == failing; });
+                    data = initPointerData(env, object);
+                    failed = failure.failed();
+                }
+                jniReports.finish();
+
+                if (failing == shape.references)
+                {
+                    EXPECT_FALSE(failed) << "more global references than expected";
+                    ASSERT_NE(data, nullptr);
+                    EXPECT_TRUE(releaseOk(env, data, 0));
+                    continue;
+                }
+                EXPECT_TRUE(failed);
+                EXPECT_EQ(data, nullptr);
+                const PendingException thrown = takePendingException(env);
+                EXPECT_EQ(thrown.className, "java.lang.OutOfMemoryError");
+                EXPECT_EQ(thrown.message, GlobalReferenceFailure::message);
+                EXPECT_EQ(longArrayValues(env, values), (std::vector<jlong>{1, 2}));
+            }
+            EXPECT_EQ(tracked.countCollected(), tracked.size());
+        }
     }
 }
 
