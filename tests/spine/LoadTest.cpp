@@ -166,7 +166,9 @@ public:
     {
         variants_ = std::filesystem::temp_directory_path() / ("quarvelin-load-variants-" + std::to_string(getpid()));
         std::filesystem::create_directories(variants_);
-        std::string variantTool = std::string(JAVA_EXECUTABLE) + " -cp " VARIANT_TOOL_CLASSES " ClassPathVariants " QUARVELIN_JAR;
+        // The tool is not under test: it runs without the preloads of the instrumented suite.
+        std::string variantTool = std::string("env -u LD_PRELOAD " JAVA_EXECUTABLE " -cp " VARIANT_TOOL_CLASSES
+                                              " ClassPathVariants " QUARVELIN_JAR);
         std::vector<std::string> probes;
         for (const LoadCase& loadCase : loadCases)
         {
