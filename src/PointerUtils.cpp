@@ -266,13 +266,15 @@ bool buildBufferMemory(JNIEnv* env, PointerData& data, jobject buffer, std::uint
         return false;
     }
     data.arrayRef = static_cast<jarray>(env->NewGlobalRef(array));
-    const std::size_t size = static_cast<std::size_t>(env->GetArrayLength(array)) * bufferElementSize(env, buffer);
     env->DeleteLocalRef(array);
+    // The virtual machine may give null with its own error pending: no other call before this test.
     if (data.arrayRef == nullptr)
     {
         ThrowByName(env, "java/lang/OutOfMemoryError", "Out of memory while creating reference to buffer array");
         return false;
     }
+    const std::size_t size =
+        static_cast<std::size_t>(env->GetArrayLength(data.arrayRef)) * bufferElementSize(env, buffer);
     // The critical access is opened when the whole record is built (see openCriticalAccesses).
     data.memoryKind = BufferArray;
     setHostMemory(data, nullptr, byteOffset, size);
@@ -365,6 +367,13 @@ bool openCriticalAccesses(JNIEnv* env, PointerData& data)
     return true;
 }
 
+// The memory of a buffer's array (critical access) and of a nested pointer array (its address
+// array) ends with the release; a native address and a direct buffer's memory outlive it.
+bool endsWithRelease(const PointerData& data)
+{
+    return isBufferArray(data) || data.memoryKind == PointerArray;
+}
+
 // `mode` ends the record's own copied array; `otherMode` a shared array and everything in the
 // elements. Native writes into a shared array are in Java already, so that the mode cannot matter;
 // it is 0 all the same, as a virtual machine may copy without saying so (HotSpot does under
@@ -383,13 +392,18 @@ void closeCriticalAccesses(JNIEnv* env, PointerData& data, jint mode, jint other
     }
     if (data.memoryKind == PointerArray)
     {
-        std::for_each(data.elementData, data.elementData + elementCount(data),
-            [env, otherMode](PointerData* element) {
-                if (element != nullptr)
-                {
-                    closeCriticalAccesses(env, *element, otherMode, otherMode);
-                }
-            });
+        for (std::size_t index = 0; index < elementCount(data); ++index)
+        {
+            PointerData* element = data.elementData[index];
+            if (element == nullptr)
+            {
+                continue;
+            }
+            // Tested before the close forgets the start; a second release keeps the first verdict.
+            element->entryDiesWithRelease = element->entryDiesWithRelease
+                || (endsWithRelease(*element) && addressArray(data)[index] == bitsOfAddress(element->hostStart));
+            closeCriticalAccesses(env, *element, otherMode, otherMode);
+        }
     }
 }
 
@@ -406,6 +420,11 @@ bool writeBackAddresses(JNIEnv* env, const PointerData& data)
     bool written = true;
     for (jsize index = 0; written && index < count; ++index)
     {
+        const PointerData* record = data.elementData[index];
+        if (record != nullptr && record->entryDiesWithRelease)
+        {
+            continue;
+        }
         const jlong address = addressArray(data)[index];
         jobject element = env->GetObjectArrayElement(pointers, index);
         if (env->ExceptionCheck())

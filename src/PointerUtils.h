@@ -95,14 +95,19 @@ struct PointerData
     // The bytes the caller gave from hostStart on: unknownSize for a raw native address, whose extent
     // nobody knows, 0 when there is no memory.
     std::size_t hostSize = 0;
+    // An element of a pointer array, set at release when its entry still holds the start of memory
+    // that the release ends: that entry is not written back.
+    bool entryDiesWithRelease = false;
 };
 
 // Null with a Java exception pending when it fails; what it made is freed then.
 PointerData* initPointerData(JNIEnv* env, jobject pointerObject);
 
 // Writes the addresses of a pointer array back into Java, ends critical accesses (a copied array in
-// the given mode, its elements in mode 0) and frees the record. False with a Java exception pending
-// leaves the record to be released again.
+// the given mode, its elements in mode 0) and frees the record. An entry that native code left at
+// the start of an element's array-backed buffer or nested pointer array is not written back: that
+// memory ends here, and the element keeps its fields. False with a Java exception pending leaves the
+// record to be released again.
 bool releasePointerData(JNIEnv* env, PointerData*& pointerData, int mode);
 
 // How many bytes the caller gave at hostAddress: unknownSize for a raw native address, 0 when

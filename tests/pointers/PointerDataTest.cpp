@@ -2,6 +2,8 @@
 // org.zelk.Pointer, what releasePointerData writes back and frees, and the two object helpers.
 
 #include "AllocationFailure.h"
+#include "CLJNIUtils.h"
+#include "GlobalReferenceFailure.h"
 #include "PointerObjects.h"
 #include "PointerUtils.h"
 #include "StdoutCapture.h"
@@ -261,8 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailingBufferCase>& info) { return info.param.name; });
 
 // Elements of every kind, array-backed buffers among them, also one level down: JNI allows no call
-// while a critical access is held, and -Xcheck:jni reports one made anyway.
-TEST(PointerArray, HoldsEachElementsStartAndWritesTheAddressesBack)
+// while a critical access is held, and -Xcheck:jni reports one made anyway. The starts of an
+// array-backed buffer and of a nested pointer array end with the release and are not written back.
+TEST(PointerArray, HoldsEachElementsStartAndWritesBackThoseThatOutliveTheRelease)
 {
     JNIEnv* env = testEnv();
     LocalFrame frame(env);
@@ -306,6 +309,8 @@ TEST(PointerArray, HoldsEachElementsStartAndWritesTheAddressesBack)
     EXPECT_FALSE(hasJniReport(jniReports)) << jniReports;
     EXPECT_EQ(longArrayValues(env, topArray), (std::vector<jlong>{5, 6, 70}));
     EXPECT_EQ(longArrayValues(env, nestedArray), (std::vector<jlong>{80}));
+    const std::pair<jlong, jlong> expectedFields[] = {
+        {writtenBack[0], 0}, {0, 0}, {writtenBack[2], 0}, {0, 8}, {0, 0}};
     jobjectArray pointers = pointersOf(env, pointer);
     for (jsize index = 0; index < 5; ++index)
     {
@@ -314,10 +319,87 @@ TEST(PointerArray, HoldsEachElementsStartAndWritesTheAddressesBack)
         EXPECT_TRUE(env->IsSameObject(element, elements[static_cast<size_t>(index)]));
         if (element != nullptr)
         {
-            EXPECT_EQ(nativePointerOf(env, element), writtenBack[static_cast<size_t>(index)]);
+            EXPECT_EQ(nativePointerOf(env, element), expectedFields[index].first);
+            EXPECT_EQ(byteOffsetOf(env, element), expectedFields[index].second);
+        }
+    }
+}
+
+// Whatever memory an element had, an entry that native code replaced is written back.
+TEST(PointerArray, EntryThatNativeCodeReplacedIsWrittenBackForEveryKindOfElement)
+{
+    JNIEnv* env = testEnv();
+    std::array<jlong, 1> directMemory{};
+    const struct
+    {
+        const char* name;
+        jobject (*makeElement)(JNIEnv*, jlong*);
+    } kinds[] = {
+        {"native address", [](JNIEnv* env, jlong*) { return newPointerToAddress(env, SOME_ADDRESS, 8); }},
+        {"direct buffer",
+         [](JNIEnv* env, jlong* memory) { return newPointerToBuffer(env, directByteBuffer(env, memory, 8), 8); }},
+        {"array-backed buffer",
+         [](JNIEnv* env, jlong*) { return newPointerToBuffer(env, wrapLongs(env, newLongArray(env, {1, 2})), 8); }},
+        {"pointer array", [](JNIEnv* env, jlong*) { return newPointerToPointers(env, {nullptr}, 8); }},
+    };
+    for (const auto& kind : kinds)
+    {
+        for (const jlong replacement : {addressBits(OTHER_ADDRESS), jlong{0}})
+        {
+            SCOPED_TRACE(std::string(kind.name) + ", replaced by " + std::to_string(replacement));
+            LocalFrame frame(env);
+            jobject element = kind.makeElement(env, directMemory.data());
+            PointerData* data = initPointerData(env, newPointerToPointers(env, {element}));
+            ASSERT_NE(data, nullptr);
+            addressesOf(*data)[0] = replacement;
+
+            ASSERT_TRUE(releaseOk(env, data, 0));
+
+            EXPECT_EQ(nativePointerOf(env, element), replacement);
             EXPECT_EQ(byteOffsetOf(env, element), 0);
         }
     }
+}
+
+// Under -Xcheck:jni HotSpot frees the copy behind a critical access at its release, so an element
+// that kept that address would read freed memory here (AddressSanitizer reports it).
+TEST(PointerArray, ElementsOverReleasedMemoryReadTheirJavaMemoryAgain)
+{
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    jlongArray values = newLongArray(env, {7, 9, 0});
+    jobject bufferElement = newPointerToBuffer(env, wrapLongs(env, values), 8);
+    jobject pointersElement = newPointerToPointers(env, {newPointerToAddress(env, SOME_ADDRESS)});
+    jobject pointer = newPointerToPointers(env, {bufferElement, pointersElement});
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        PointerData* data = initPointerData(env, pointer);
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(releaseOk(env, data, 0));
+    }
+
+    cl_queue_properties* properties = createQueuePropertiesArray(env, bufferElement);
+    expectNoPendingException(env, "createQueuePropertiesArray");
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties[0], 9u);
+    EXPECT_EQ(properties[1], 0u);
+    delete[] properties;
+
+    PointerData* bufferData = initPointerData(env, bufferElement);
+    ASSERT_NE(bufferData, nullptr);
+    EXPECT_EQ(bufferData->memoryKind, BufferArray);
+    auto* bufferValues = static_cast<jlong*>(bufferData->hostAddress);
+    EXPECT_EQ(bufferValues[0], 9);
+    bufferValues[1] = 11;
+    ASSERT_TRUE(releaseOk(env, bufferData, 0));
+    EXPECT_EQ(longArrayValues(env, values), (std::vector<jlong>{7, 9, 11}));
+
+    PointerData* pointersData = initPointerData(env, pointersElement);
+    ASSERT_NE(pointersData, nullptr);
+    EXPECT_EQ(pointersData->memoryKind, PointerArray);
+    EXPECT_EQ(addressesOf(*pointersData)[0], addressBits(SOME_ADDRESS));
+    ASSERT_TRUE(releaseOk(env, pointersData, 0));
 }
 
 TEST(PointerArray, PointersWinOverBuffer)
@@ -487,6 +569,67 @@ TEST(PointerArray, EveryFailedAllocationThrowsAndFreesWhatWasBuilt)
             EXPECT_EQ(longArrayValues(env, values), (std::vector<jlong>{1, 2}));
         }
         EXPECT_EQ(tracked.countCollected(), tracked.size());
+    }
+}
+
+// HotSpot's out-of-memory path gives a null global reference with its error pending, when JNI allows
+// no further call but the few that handle exceptions: -Xcheck:jni reports any other.
+TEST(PointerData, EveryFailedGlobalReferenceLeavesTheVirtualMachinesErrorAndHoldsNothing)
+{
+    JNIEnv* env = testEnv();
+    const struct
+    {
+        const char* name;
+        jobject (*makePointer)(JNIEnv*, jlongArray);
+        size_t references;
+    } shapes[] = {
+        {"array-backed buffer", [](JNIEnv* env, jlongArray values) { return newPointerToBuffer(env, wrapLongs(env, values)); },
+         2},
+        {"pointer array",
+         [](JNIEnv* env, jlongArray values) {
+             return newPointerToPointers(
+                 env, {newPointerToAddress(env, SOME_ADDRESS),
+                       newPointerToPointers(env, {newPointerToBuffer(env, wrapLongs(env, values), 8)})});
+         },
+         5},
+    };
+    for (const auto& shape : shapes)
+    {
+        for (size_t failing = 0; failing <= shape.references; ++failing)
+        {
+            SCOPED_TRACE(std::string(shape.name) + ", failing reference " + std::to_string(failing));
+            TrackedObjects tracked(env);
+            {
+                LocalFrame frame(env);
+                jlongArray values = tracked.track(newLongArray(env, {1, 2}));
+                jobject object = tracked.track(shape.makePointer(env, values));
+
+                StdoutCapture jniReports;
+                PointerData* data = nullptr;
+                bool failed = false;
+                {
+                    GlobalReferenceFailure failure(env, [failing](size_t call, jobject) { return call == failing; });
+                    data = initPointerData(env, object);
+                    failed = failure.failed();
+                }
+                jniReports.finish();
+
+                if (failing == shape.references)
+                {
+                    EXPECT_FALSE(failed) << "more global references than expected";
+                    ASSERT_NE(data, nullptr);
+                    EXPECT_TRUE(releaseOk(env, data, 0));
+                    continue;
+                }
+                EXPECT_TRUE(failed);
+                EXPECT_EQ(data, nullptr);
+                const PendingException thrown = takePendingException(env);
+                EXPECT_EQ(thrown.className, "java.lang.OutOfMemoryError");
+                EXPECT_EQ(thrown.message, GlobalReferenceFailure::message);
+                EXPECT_EQ(longArrayValues(env, values), (std::vector<jlong>{1, 2}));
+            }
+            EXPECT_EQ(tracked.countCollected(), tracked.size());
+        }
     }
 }
 

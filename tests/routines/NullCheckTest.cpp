@@ -36,19 +36,6 @@ std::vector<NullReferenceCase> everyCheckedReference()
     return cases;
 }
 
-std::vector<const Routine*> routinesWithEvent()
-{
-    std::vector<const Routine*> routines;
-    for (const Routine& routine : allRoutines())
-    {
-        if (routine.hasParameter("event"))
-        {
-            routines.push_back(&routine);
-        }
-    }
-    return routines;
-}
-
 struct ComplexSnapshot
 {
     size_t parameter;

@@ -19,6 +19,8 @@ public:
     // Nothrow allocations asked for on this thread since construction, failed ones included.
     std::size_t allocationsSeen() const;
     bool failed() const;
+    // Allocations made on this thread since construction that are not freed yet.
+    std::size_t allocationsOutstanding() const;
 };
 
 #endif

@@ -80,6 +80,20 @@ inline std::vector<jvalue> zeroHandleArguments(JNIEnv* env, const Routine& routi
     return arguments;
 }
 
+// Every routine but the cache controls: those that take a queue and an event.
+inline std::vector<const Routine*> routinesWithEvent()
+{
+    std::vector<const Routine*> routines;
+    for (const Routine& routine : allRoutines())
+    {
+        if (routine.hasParameter("event"))
+        {
+            routines.push_back(&routine);
+        }
+    }
+    return routines;
+}
+
 // The event object of a call; null for the cache controls and for a null event.
 inline jobject eventOf(const Routine& routine, const std::vector<jvalue>& arguments)
 {
