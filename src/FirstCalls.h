@@ -2,9 +2,11 @@
 #define QUARVELIN_FIRSTCALLS_H
 
 // CLBlast 1.5.3 fills a table of tuning parameters, shared by all its routines, the first time it
-// sets up a routine in a process, and takes no lock for it: first calls on several threads at once
-// corrupt its memory. Calls therefore reach CLBlast one at a time until one has succeeded (a call
-// that succeeded has filled the table); from then on they run at once, at the cost of one load.
+// sets up a routine in a process, and takes no lock for it: first set-ups on several threads at once
+// corrupt its memory. Calls therefore reach CLBlast one at a time until one has set up a routine,
+// which a routine or FillCache that succeeded has done; from then on they run at once, at the cost
+// of one load. ClearCache sets up nothing, so it does not open the gate; it empties CLBlast's caches
+// but not that table, so it does not need to close it again either.
 
 #include <clblast_c.h>
 
@@ -12,29 +14,48 @@
 
 #include <atomic>
 #include <mutex>
+#include <type_traits>
 
-class FirstCalls
+// Whether a call of the function that succeeded has set up a routine: all have but ClearCache.
+template <typename Function>
+bool setsUpARoutine(Function* function)
+{
+    if constexpr (std::is_same_v<Function, decltype(CLBlastClearCache)>)
+    {
+        return function != &CLBlastClearCache;
+    }
+    else
+    {
+        return true;
+    }
+}
+
+template <typename Mutex>
+class FirstCallGate
 {
 public:
+    // CLBlast's status. Taking the lock may throw std::system_error, and CLBlast is then not called.
     template <typename Call>
-    QUARVELIN_ALWAYS_INLINE static CLBlastStatusCode run(Call call)
+    QUARVELIN_ALWAYS_INLINE CLBlastStatusCode run(Call call, bool opensOnSuccess)
     {
-        if (settled.load(std::memory_order_acquire))
+        if (open_.load(std::memory_order_acquire))
         {
             return call();
         }
-        std::lock_guard<std::mutex> lock(oneAtATime);
+        std::lock_guard<Mutex> lock(oneAtATime_);
         const CLBlastStatusCode status = call();
-        if (status == CLBlastSuccess)
+        if (status == CLBlastSuccess && opensOnSuccess)
         {
-            settled.store(true, std::memory_order_release);
+            open_.store(true, std::memory_order_release);
         }
         return status;
     }
 
 private:
-    inline static std::atomic<bool> settled{false};
-    inline static std::mutex oneAtATime;
+    std::atomic<bool> open_{false};
+    Mutex oneAtATime_;
 };
+
+inline FirstCallGate<std::mutex> firstCallGate;
 
 #endif

@@ -13,8 +13,9 @@
 #include <clblast_c.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
-#include <string>
+#include <system_error>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -128,19 +129,27 @@ inline auto printable(jlong value)
 }
 
 // The format names every parameter ("Executing CLBlastSgemm(layout=%d, a_transpose=%d, ...)\n"),
-// so the null-check message takes the function and parameter names from it.
-inline std::string nullParameterMessage(const std::string& format, size_t parameterIndex)
+// so the null-check message takes the function and parameter names from it. The names are short:
+// the message is built on the stack, where it cannot fail.
+struct NullParameterMessage
 {
-    const size_t nameStart = format.find(' ') + 1;
-    const size_t listStart = format.find('(', nameStart);
-    size_t parameterStart = listStart + 1;
+    char text[128];
+};
+
+inline NullParameterMessage nullParameterMessage(const char* format, size_t parameterIndex)
+{
+    const char* name = std::strchr(format, ' ') + 1;
+    const char* list = std::strchr(name, '(');
+    const char* parameter = list + 1;
     for (size_t skipped = 0; skipped < parameterIndex; ++skipped)
     {
-        parameterStart = format.find(", ", parameterStart) + 2;
+        parameter = std::strstr(parameter, ", ") + 2;
     }
-    const size_t parameterEnd = format.find('=', parameterStart);
-    return "Parameter '" + format.substr(parameterStart, parameterEnd - parameterStart) + "' is null for "
-        + format.substr(nameStart, listStart - nameStart);
+    const char* parameterEnd = std::strchr(parameter, '=');
+    NullParameterMessage message;
+    std::snprintf(message.text, sizeof(message.text), "Parameter '%.*s' is null for %.*s",
+                  static_cast<int>(parameterEnd - parameter), parameter, static_cast<int>(list - name), name);
+    return message;
 }
 
 template <typename Arguments, size_t... Index>
@@ -153,8 +162,8 @@ int firstNullReference(const Arguments& arguments, std::index_sequence<Index...>
 }
 
 // The format is a template argument so that the compiler checks it against the printed arguments,
-// also after the rewrite for a narrow long.
-template <const char* format, typename... NativeParameters, typename... JavaArguments>
+// also after the rewrite for a narrow long. The gate is one too, so that a test can give its own.
+template <const char* format, auto& gate = firstCallGate, typename... NativeParameters, typename... JavaArguments>
 QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routine)(NativeParameters...),
                                          JavaArguments... javaArguments)
 {
@@ -166,7 +175,7 @@ QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routin
     if (nullIndex >= 0)
     {
         ThrowByName(env, "java/lang/NullPointerException",
-                    nullParameterMessage(format, static_cast<size_t>(nullIndex)).c_str());
+                    nullParameterMessage(format, static_cast<size_t>(nullIndex)).text);
         return BINDING_FAILURE_STATUS;
     }
 
@@ -190,10 +199,19 @@ QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routin
         return BINDING_FAILURE_STATUS;
     }
 
-    const CLBlastStatusCode status =
-        std::apply([&](const auto&... argument) {
-            return FirstCalls::run([&] { return routine(argument.native(javaArguments)...); });
+    // Caught here rather than in the gate, so that an open gate costs nothing beyond its load.
+    CLBlastStatusCode status = CLBlastSuccess;
+    try
+    {
+        status = std::apply([&](const auto&... argument) {
+            return gate.run([&] { return routine(argument.native(javaArguments)...); }, setsUpARoutine(routine));
         }, arguments);
+    }
+    catch (const std::system_error&)
+    {
+        ThrowByName(env, "java/lang/RuntimeException", "Could not take the lock that keeps first calls into CLBlast apart");
+        return BINDING_FAILURE_STATUS;
+    }
 
     const bool released = std::apply([env](auto&... argument) { return (argument.release(env) && ...); }, arguments);
     if (!released)
