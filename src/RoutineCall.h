@@ -199,7 +199,8 @@ QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routin
         return BINDING_FAILURE_STATUS;
     }
 
-    // Caught here rather than in the gate, so that an open gate costs nothing beyond its load.
+    // Only the gate's lock throws, when it cannot be taken, and CLBlast is then not called. Caught here
+    // rather than in the gate, so that an open gate costs nothing beyond its load: no result to test.
     CLBlastStatusCode status = CLBlastSuccess;
     try
     {
@@ -209,7 +210,8 @@ QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, CLBlastStatusCode (*routin
     }
     catch (const std::system_error&)
     {
-        ThrowByName(env, "java/lang/RuntimeException", "Could not take the lock that keeps first calls into CLBlast apart");
+        ThrowByName(env, "java/lang/RuntimeException",
+                    "Could not take the lock that keeps first calls into CLBlast apart");
         return BINDING_FAILURE_STATUS;
     }
 

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -55,7 +56,9 @@ struct GateRuleCase
 
 const GateStep kFailedSgemm{"Sgemm", setsUpARoutine(&CLBlastSgemm), CLBlastInvalidDimension, true};
 const GateStep kRefusedSaxpy{"Saxpy", setsUpARoutine(&CLBlastSaxpy), CLBlastInsufficientMemoryX, true};
-const GateStep kFailedFillCache{"FillCache", setsUpARoutine(&CLBlastFillCache), static_cast<CLBlastStatusCode>(CL_INVALID_DEVICE), true};
+// CLBlast passes OpenCL's status on when it cannot make a context for the device.
+const GateStep kFailedFillCache{"FillCache", setsUpARoutine(&CLBlastFillCache),
+                                static_cast<CLBlastStatusCode>(CL_INVALID_DEVICE), true};
 const GateStep kClearCache{"ClearCache", setsUpARoutine(&CLBlastClearCache), CLBlastSuccess, true};
 const GateStep kSgemm{"Sgemm", setsUpARoutine(&CLBlastSgemm), CLBlastSuccess, true};
 const GateStep kFillCache{"FillCache", setsUpARoutine(&CLBlastFillCache), CLBlastSuccess, true};
@@ -76,6 +79,11 @@ std::vector<GateRuleCase> gateRuleCases()
         {"NothingClosesItAgain", {kSgemm, onceOpen(kFailedSgemm), onceOpen(kClearCache), onceOpen(kRefusedSaxpy),
                                   onceOpen(kSgemm)}},
     };
+}
+
+void PrintTo(const GateRuleCase& rule, std::ostream* out)
+{
+    *out << rule.name;
 }
 
 class FirstCallGateRule : public testing::TestWithParam<GateRuleCase>
@@ -138,10 +146,7 @@ TEST(FirstCallGateLock, ThatCannotBeTakenEndsAsAJavaExceptionWithoutCallingCLBla
     EXPECT_EQ(countedCalls, 0);
     EXPECT_EQ(nativePointerOf(env, event), EVENT_SENTINEL);
 }
-}
 
-namespace
-{
 // Two threads per routine, so that each routine also has two first calls at once.
 const std::vector<std::string> kFirstCallRoutines = {"CLBlastSgemm", "CLBlastSaxpy", "CLBlastSgemv", "CLBlastSscal",
                                                      "CLBlastSgemm", "CLBlastSaxpy", "CLBlastSgemv", "CLBlastSscal"};
@@ -151,6 +156,11 @@ struct Prelude
     const char* name;
     const char* setUpRoutine; // null: none
 };
+
+void PrintTo(const Prelude& prelude, std::ostream* out)
+{
+    *out << prelude.name;
+}
 
 const std::vector<Prelude>& preludes()
 {
@@ -167,14 +177,15 @@ struct ThreadOutcome
     std::string exception;
 };
 
-// Calls through Java once `go` returns; waits for the call's work.
-template <typename Go>
-jint callThroughJava(JNIEnv* env, const Routine& routine, const BufferSet& buffers, std::string& exception, Go go)
+// Calls through Java once `ready` returns, with the arguments and the method already at hand; waits
+// for the call's work.
+template <typename Ready>
+jint callWhenReady(JNIEnv* env, const Routine& routine, const BufferSet& buffers, std::string& exception, Ready ready)
 {
     LocalFrame frame(env);
     RoutineCall call(env, routine, validArguments(routine, configurations().front(), buffers));
     jmethodID method = env->GetStaticMethodID(clblastClass(), routine.javaName().c_str(), routine.javaSignature().c_str());
-    go();
+    ready();
     const jint status = env->CallStaticIntMethodA(clblastClass(), method, call.javaArguments().data());
     const PendingException thrown = takePendingException(env);
     exception = thrown.className.empty() ? "" : thrown.className + ": " + thrown.message;
@@ -198,13 +209,14 @@ int runFirstCalls(const Prelude& prelude)
     {
         const Routine& routine = routineNamed(prelude.setUpRoutine);
         const BufferSet buffers(routine);
-        const jint status = callThroughJava(env, routine, buffers, exception, [] {});
+        const jint status = callWhenReady(env, routine, buffers, exception, [] {});
         if (status != CLBlastSuccess || !exception.empty())
             fail(routine.name + " before: " + std::to_string(status) + " " + exception);
     }
     const jint cleared = routineNamed("CLBlastClearCache").callThroughJava(env, {});
     const PendingException thrown = takePendingException(env);
-    if (cleared != CLBlastSuccess || !thrown.className.empty()) fail("ClearCache: " + std::to_string(cleared) + " " + thrown.message);
+    if (cleared != CLBlastSuccess || !thrown.className.empty())
+        fail("ClearCache: " + std::to_string(cleared) + " " + thrown.message);
 
     std::vector<std::unique_ptr<BufferSet>> buffers;
     for (const std::string& name : kFirstCallRoutines) buffers.push_back(std::make_unique<BufferSet>(routineNamed(name)));
@@ -215,8 +227,9 @@ int runFirstCalls(const Prelude& prelude)
     {
         threads.emplace_back([&, index] {
             AttachedThread attached;
-            outcomes[index].status = callThroughJava(attached.env(), routineNamed(kFirstCallRoutines[index]),
-                                                     *buffers[index], outcomes[index].exception, [&ready] {
+            outcomes[index].status = callWhenReady(attached.env(), routineNamed(kFirstCallRoutines[index]),
+                                                   *buffers[index], outcomes[index].exception, [&ready] {
+                // Spinning, not yielding: a thread that yields may start its call long after the others.
                 ++ready;
                 while (ready.load() < kFirstCallRoutines.size())
                 {
@@ -242,7 +255,8 @@ int runFirstCalls(const Prelude& prelude)
         call.finishDirect();
         for (const std::string& buffer : direct.names())
         {
-            if (buffers[index]->read(buffer) != direct.read(buffer)) fail(name + ": " + buffer + " differs from a direct call's");
+            if (buffers[index]->read(buffer) != direct.read(buffer))
+                fail(name + ": " + buffer + " differs from a direct call's");
         }
     }
     return failures == 0 ? 0 : 1;
@@ -264,7 +278,8 @@ TEST_P(FirstCallsAtOnce, EveryThreadGetsItsResultInEveryFreshProcess)
         const pid_t child = startSelf({"--first-calls", GetParam().name});
         ASSERT_NE(child, 0) << "cannot start the test executable";
         const auto started = std::chrono::steady_clock::now();
-        const int waitStatus = waitKillingWhenStuck(child, [&] { return std::chrono::steady_clock::now() - started > kRunTimeout; });
+        const int waitStatus =
+            waitKillingWhenStuck(child, [&] { return std::chrono::steady_clock::now() - started > kRunTimeout; });
         if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) continue;
         if (WIFSIGNALED(waitStatus)) ++crashes;
         ADD_FAILURE() << "run " << run << " " << deathOf(waitStatus);
