@@ -13,8 +13,9 @@
 #include <clblast_c.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
-#include <string>
+#include <system_error>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -137,19 +138,27 @@ inline auto printable(jlong value)
 }
 
 // The format names every parameter ("Executing CLBlastSgemm(layout=%d, a_transpose=%d, ...)\n"),
-// so the null-check message takes the function and parameter names from it.
-inline std::string nullParameterMessage(const std::string& format, size_t parameterIndex)
+// so the null-check message takes the function and parameter names from it. The names are short:
+// the message is built on the stack, where it cannot fail.
+struct NullParameterMessage
 {
-    const size_t nameStart = format.find(' ') + 1;
-    const size_t listStart = format.find('(', nameStart);
-    size_t parameterStart = listStart + 1;
+    char text[128];
+};
+
+inline NullParameterMessage nullParameterMessage(const char* format, size_t parameterIndex)
+{
+    const char* name = std::strchr(format, ' ') + 1;
+    const char* list = std::strchr(name, '(');
+    const char* parameter = list + 1;
     for (size_t skipped = 0; skipped < parameterIndex; ++skipped)
     {
-        parameterStart = format.find(", ", parameterStart) + 2;
+        parameter = std::strstr(parameter, ", ") + 2;
     }
-    const size_t parameterEnd = format.find('=', parameterStart);
-    return "Parameter '" + format.substr(parameterStart, parameterEnd - parameterStart) + "' is null for "
-        + format.substr(nameStart, listStart - nameStart);
+    const char* parameterEnd = std::strchr(parameter, '=');
+    NullParameterMessage message;
+    std::snprintf(message.text, sizeof(message.text), "Parameter '%.*s' is null for %.*s",
+                  static_cast<int>(parameterEnd - parameter), parameter, static_cast<int>(list - name), name);
+    return message;
 }
 
 template <typename Arguments, size_t... Index>
@@ -162,7 +171,7 @@ int firstNullReference(const Arguments& arguments, std::index_sequence<Index...>
 }
 
 // The road itself, with the routine's parameter types deduced.
-template <const char* format, auto routine, typename... NativeParameters, typename... JavaArguments>
+template <const char* format, auto routine, auto& gate, typename... NativeParameters, typename... JavaArguments>
 QUARVELIN_ALWAYS_INLINE jint callRoutineOf(JNIEnv* env, CLBlastStatusCode (*)(NativeParameters...),
                                            JavaArguments... javaArguments)
 {
@@ -174,7 +183,7 @@ QUARVELIN_ALWAYS_INLINE jint callRoutineOf(JNIEnv* env, CLBlastStatusCode (*)(Na
     if (nullIndex >= 0)
     {
         ThrowByName(env, "java/lang/NullPointerException",
-                    nullParameterMessage(format, static_cast<size_t>(nullIndex)).c_str());
+                    nullParameterMessage(format, static_cast<size_t>(nullIndex)).text);
         return BINDING_FAILURE_STATUS;
     }
 
@@ -198,13 +207,21 @@ QUARVELIN_ALWAYS_INLINE jint callRoutineOf(JNIEnv* env, CLBlastStatusCode (*)(Na
         return BINDING_FAILURE_STATUS;
     }
 
-    const CLBlastStatusCode status = std::apply([&](const auto&... argument) QUARVELIN_ALWAYS_INLINE_LAMBDA {
-        if (__builtin_expect(FirstCalls::settled(), 1))
-        {
-            return passed(routine)(argument.native(javaArguments)...);
-        }
-        return FirstCalls::oneAtATime(passed(routine), argument.native(javaArguments)...);
-    }, arguments);
+    // Only the gate's lock throws, when it cannot be taken, and CLBlast is then not called. Caught here
+    // rather than in the gate, so that an open gate costs nothing beyond its load: no result to test.
+    CLBlastStatusCode status = CLBlastSuccess;
+    try
+    {
+        status = std::apply([&](const auto&... argument) QUARVELIN_ALWAYS_INLINE_LAMBDA {
+            return gate.run(setsUpARoutine(routine), passed(routine), argument.native(javaArguments)...);
+        }, arguments);
+    }
+    catch (const std::system_error&)
+    {
+        ThrowByName(env, "java/lang/RuntimeException",
+                    "Could not take the lock that keeps first calls into CLBlast apart");
+        return BINDING_FAILURE_STATUS;
+    }
 
     const bool released = std::apply([env](auto&... argument) { return (argument.release(env) && ...); }, arguments);
     if (!released)
@@ -215,11 +232,12 @@ QUARVELIN_ALWAYS_INLINE jint callRoutineOf(JNIEnv* env, CLBlastStatusCode (*)(Na
 }
 
 // The format is a template argument so that the compiler checks it against the printed arguments,
-// also after the rewrite for a narrow long; so is the routine, so that its size checks are inlined.
-template <const char* format, auto routine, typename... JavaArguments>
+// also after the rewrite for a narrow long; so is the routine, so that its size checks are inlined,
+// and the gate, so that a test can give its own.
+template <const char* format, auto routine, auto& gate = firstCallGate, typename... JavaArguments>
 QUARVELIN_ALWAYS_INLINE jint callRoutine(JNIEnv* env, JavaArguments... javaArguments)
 {
-    return callRoutineOf<format, routine>(env, routine, javaArguments...);
+    return callRoutineOf<format, routine, gate>(env, routine, javaArguments...);
 }
 
 #endif

@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "RoutineArgumentTable.h"
 #include "Routines.h"
 #include "TestJvm.h"
 #include "TestOpenCL.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +24,6 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,8 +35,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -214,20 +211,6 @@ struct Outcome
     std::string exception;
 };
 
-std::string executablePath()
-{
-    std::vector<char> path(PATH_MAX + 1, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), PATH_MAX);
-    return length > 0 ? std::string(path.data(), static_cast<size_t>(length)) : std::string();
-}
-
-std::string deathOf(int waitStatus)
-{
-    if (WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGKILL) return "hangs";
-    if (WIFSIGNALED(waitStatus)) return "dies of signal " + std::to_string(WTERMSIG(waitStatus));
-    return "exits with " + std::to_string(WEXITSTATUS(waitStatus));
-}
-
 off_t fileSize(const std::string& path)
 {
     struct stat status{};
@@ -242,10 +225,7 @@ int waitWatchingProgress(pid_t child, const std::string& reportPath)
 {
     off_t reported = -1;
     auto lastProgress = std::chrono::steady_clock::now();
-    for (;;)
-    {
-        int waitStatus = 0;
-        if (waitpid(child, &waitStatus, WNOHANG) == child) return waitStatus;
+    return waitKillingWhenStuck(child, [&] {
         const off_t size = fileSize(reportPath);
         const auto now = std::chrono::steady_clock::now();
         if (size != reported)
@@ -253,12 +233,8 @@ int waitWatchingProgress(pid_t child, const std::string& reportPath)
             reported = size;
             lastProgress = now;
         }
-        else if (now - lastProgress > kHangTimeout)
-        {
-            kill(child, SIGKILL);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+        return now - lastProgress > kHangTimeout;
+    });
 }
 
 // Runs all of a routine's cases in one mode, one child after another.
@@ -268,17 +244,12 @@ std::vector<Outcome> runAllCases(const std::string& mode, const Routine& routine
     std::vector<Outcome> outcomes(caseCount);
     const std::string reportPath =
         testing::TempDir() + "quarvelin-extreme-" + std::to_string(getpid()) + mode + "-" + routine.name;
-    const std::string self = executablePath();
     for (size_t first = 0; first < caseCount;)
     {
-        const std::string firstText = std::to_string(first);
-        std::vector<char*> arguments = {const_cast<char*>(self.c_str()), const_cast<char*>(mode.c_str()),
-                                        const_cast<char*>(routine.name.c_str()), const_cast<char*>(firstText.c_str()),
-                                        const_cast<char*>(reportPath.c_str()), nullptr};
-        pid_t child = 0;
-        if (posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments.data(), environ) != 0)
+        const pid_t child = startSelf({mode, routine.name, std::to_string(first), reportPath});
+        if (child == 0)
         {
-            failure = "cannot start " + self;
+            failure = "cannot start the test executable";
             return outcomes;
         }
         const int waitStatus = waitWatchingProgress(child, reportPath);

@@ -1,6 +1,7 @@
 // Null references: every checked reference of every entry point, the event that is never checked,
 // and the routine table against the Java class it calls through.
 
+#include "AllocationFailure.h"
 #include "RoutineArguments.h"
 #include "Routines.h"
 #include "TestJvm.h"
@@ -148,6 +149,29 @@ TEST_P(SpelledOutNullMessage, NamesTheParameterAndTheFunction)
     {
         expectReportedAsNull(testEnv(), routine, parameter, later, GetParam().message);
     }
+}
+
+// The message is built without allocating, so that no C++ exception can leave the entry point.
+TEST_P(SpelledOutNullMessage, IsTheSameWhenNoMemoryCanBeAllocated)
+{
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    const Routine& routine = routineNamed(GetParam().routine);
+    const auto found = std::find(routine.parameters.begin(), routine.parameters.end(), GetParam().parameter);
+    ASSERT_NE(found, routine.parameters.end()) << GetParam().parameter;
+    std::vector<jvalue> arguments = zeroHandleArguments(env, routine);
+    arguments[static_cast<size_t>(found - routine.parameters.begin())].l = nullptr;
+
+    jint status = 0;
+    {
+        AllocationFailure everyAllocation(0, true);
+        status = routine.callExported(env, clblastClass(), arguments);
+    }
+    const PendingException thrown = takePendingException(env);
+
+    EXPECT_EQ(status, BINDING_FAILURE);
+    EXPECT_EQ(thrown.className, "java.lang.NullPointerException");
+    EXPECT_EQ(thrown.message, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
