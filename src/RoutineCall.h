@@ -139,7 +139,7 @@ inline auto printable(jlong value)
 
 // The format names every parameter ("Executing CLBlastSgemm(layout=%d, a_transpose=%d, ...)\n"),
 // so the null-check message takes the function and parameter names from it. The names are short:
-// the message is built on the stack, where it cannot fail.
+// the message is built on the stack, so that building it cannot throw.
 struct NullParameterMessage
 {
     char text[128];

@@ -45,7 +45,20 @@ struct ExtremeCase
     int64_t value;
 };
 
-std::vector<ExtremeCase> extremeCases(const Routine& routine)
+// The enumeration cases run apart from the others, so that the instrumented run, where the whole
+// test would take too long, can run them alone.
+enum class CaseSelection
+{
+    SizesAndHandles,
+    Enumerations
+};
+
+const char* selectionName(CaseSelection selection)
+{
+    return selection == CaseSelection::Enumerations ? "EnumerationsOutsideCLBlastsSets" : "SizesAndZeroHandles";
+}
+
+std::vector<ExtremeCase> extremeCases(const Routine& routine, CaseSelection selection)
 {
     static const std::vector<int64_t> sizes = {0, -1, int64_t{1} << 31, (int64_t{1} << 32) - 1, INT64_MAX};
     static const std::vector<int64_t> enumerations = {0, -1, INT_MAX};
@@ -53,6 +66,7 @@ std::vector<ExtremeCase> extremeCases(const Routine& routine)
     for (size_t index = 0; index < routine.kinds.size(); ++index)
     {
         const ParameterKind kind = routine.kinds[index];
+        if ((kind == ParameterKind::Enumeration) != (selection == CaseSelection::Enumerations)) continue;
         switch (kind)
         {
         case ParameterKind::Size:
@@ -152,10 +166,10 @@ private:
 // Runs the cases from `first` on. After a case whose kernels may have run outside the buffers,
 // memory may be corrupt: the process ends at once, without running destructors.
 template <typename CallOne>
-int runCases(const Routine& routine, size_t first, const char* reportPath, CallOne callOne)
+int runCases(const Routine& routine, CaseSelection selection, size_t first, const char* reportPath, CallOne callOne)
 {
     Report report(reportPath);
-    const std::vector<ExtremeCase> cases = extremeCases(routine);
+    const std::vector<ExtremeCase> cases = extremeCases(routine, selection);
     for (size_t index = first; index < cases.size(); ++index)
     {
         report.begin(index);
@@ -168,9 +182,9 @@ int runCases(const Routine& routine, size_t first, const char* reportPath, CallO
     return 0;
 }
 
-int runDirectCases(const Routine& routine, size_t first, const char* reportPath)
+int runDirectCases(const Routine& routine, CaseSelection selection, size_t first, const char* reportPath)
 {
-    return runCases(routine, first, reportPath, [&routine](const ExtremeCase& extreme, std::string&) {
+    return runCases(routine, selection, first, reportPath, [&routine](const ExtremeCase& extreme, std::string&) {
         CaseArguments arguments(routine, extreme);
         cl_command_queue queue = zeroesTheQueue(extreme) ? nullptr : testDevice().queue;
         cl_event event = nullptr;
@@ -185,10 +199,10 @@ int runDirectCases(const Routine& routine, size_t first, const char* reportPath)
     });
 }
 
-int runJavaCases(const Routine& routine, size_t first, const char* reportPath)
+int runJavaCases(const Routine& routine, CaseSelection selection, size_t first, const char* reportPath)
 {
     JNIEnv* env = testEnv();
-    return runCases(routine, first, reportPath, [&routine, env](const ExtremeCase& extreme, std::string& exception) {
+    return runCases(routine, selection, first, reportPath, [&routine, env](const ExtremeCase& extreme, std::string& exception) {
         LocalFrame frame(env);
         CaseArguments arguments(routine, extreme);
         RoutineCall call(env, routine, arguments.values);
@@ -238,15 +252,16 @@ int waitWatchingProgress(pid_t child, const std::string& reportPath)
 }
 
 // Runs all of a routine's cases in one mode, one child after another.
-std::vector<Outcome> runAllCases(const std::string& mode, const Routine& routine, std::string& failure)
+std::vector<Outcome> runAllCases(const std::string& mode, const Routine& routine, CaseSelection selection,
+                                 std::string& failure)
 {
-    const size_t caseCount = extremeCases(routine).size();
+    const size_t caseCount = extremeCases(routine, selection).size();
     std::vector<Outcome> outcomes(caseCount);
     const std::string reportPath =
         testing::TempDir() + "quarvelin-extreme-" + std::to_string(getpid()) + mode + "-" + routine.name;
     for (size_t first = 0; first < caseCount;)
     {
-        const pid_t child = startSelf({mode, routine.name, std::to_string(first), reportPath});
+        const pid_t child = startSelf({mode, selectionName(selection), routine.name, std::to_string(first), reportPath});
         if (child == 0)
         {
             failure = "cannot start the test executable";
@@ -305,8 +320,13 @@ std::string outcomeText(const Outcome& outcome)
     return std::to_string(outcome.status) + (outcome.exception.empty() ? "" : " with " + outcome.exception);
 }
 
-TEST(ExtremeArguments, NoCallKillsTheCallerAndEveryOtherCallReturnsCLBlastsStatus)
+class ExtremeArguments : public testing::TestWithParam<CaseSelection>
 {
+};
+
+TEST_P(ExtremeArguments, NoCallKillsTheCallerAndEveryOtherCallReturnsCLBlastsStatus)
+{
+    const CaseSelection selection = GetParam();
     const std::vector<Routine>& routines = allRoutines();
     std::atomic<size_t> nextRoutine{0};
     std::mutex reporting;
@@ -317,10 +337,11 @@ TEST(ExtremeArguments, NoCallKillsTheCallerAndEveryOtherCallReturnsCLBlastsStatu
         for (size_t routineIndex = nextRoutine++; routineIndex < routines.size(); routineIndex = nextRoutine++)
         {
             const Routine& routine = routines[routineIndex];
-            const std::vector<ExtremeCase> cases = extremeCases(routine);
+            const std::vector<ExtremeCase> cases = extremeCases(routine, selection);
             std::string failure;
-            const std::vector<Outcome> direct = runAllCases("--direct", routine, failure);
-            const std::vector<Outcome> java = failure.empty() ? runAllCases("--java", routine, failure) : direct;
+            const std::vector<Outcome> direct = runAllCases("--direct", routine, selection, failure);
+            const std::vector<Outcome> java =
+                failure.empty() ? runAllCases("--java", routine, selection, failure) : direct;
             std::lock_guard<std::mutex> lock(reporting);
             caseCount += cases.size();
             if (!failure.empty())
@@ -360,16 +381,23 @@ TEST(ExtremeArguments, NoCallKillsTheCallerAndEveryOtherCallReturnsCLBlastsStatu
     std::printf("%zu cases, %zu of them harmful when made on CLBlast directly\n", caseCount, mended.size());
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtremeArguments,
+                         testing::Values(CaseSelection::SizesAndHandles, CaseSelection::Enumerations),
+                         [](const testing::TestParamInfo<CaseSelection>& info) { return selectionName(info.param); });
 }
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && (std::strcmp(argv[1], "--direct") == 0 || std::strcmp(argv[1], "--java") == 0))
+    if (argc == 6 && (std::strcmp(argv[1], "--direct") == 0 || std::strcmp(argv[1], "--java") == 0))
     {
-        const Routine& routine = routineNamed(argv[2]);
-        const size_t first = std::strtoul(argv[3], nullptr, 10);
-        return std::strcmp(argv[1], "--direct") == 0 ? runDirectCases(routine, first, argv[4])
-                                                     : runJavaCases(routine, first, argv[4]);
+        const CaseSelection selection = std::strcmp(argv[2], selectionName(CaseSelection::Enumerations)) == 0
+                                          ? CaseSelection::Enumerations
+                                          : CaseSelection::SizesAndHandles;
+        const Routine& routine = routineNamed(argv[3]);
+        const size_t first = std::strtoul(argv[4], nullptr, 10);
+        return std::strcmp(argv[1], "--direct") == 0 ? runDirectCases(routine, selection, first, argv[5])
+                                                     : runJavaCases(routine, selection, first, argv[5]);
     }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
