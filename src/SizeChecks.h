@@ -9,8 +9,8 @@
 // buffer, as in reference BLAS, and CLBlast runs it correctly.
 //
 // Where CLBlast's arithmetic does not wrap, its tests are exact and the call goes to it unchanged: on
-// that ordinary road an entry point only asks whether anything wraps, an overflow flag per product.
-// Where something wraps, the call takes the measured road: CLBlast's tests are repeated in its order
+// that ordinary road, sizes all below 2^28 show at once that nothing wraps; larger ones are asked,
+// out of line, with an overflow flag per product. Where something wraps, the call takes the measured road: CLBlast's tests are repeated in its order
 // against the buffers' real sizes, and the accesses that its kernels would make decide. Where CLBlast
 // would refuse the call before it starts work, it is left to answer; where an access falls outside a
 // buffer, the call is refused with the status CLBlast gives that buffer when too small, before
