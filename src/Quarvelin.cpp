@@ -1088,11 +1088,14 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspmvNative(JNIEnv* en
 // device refuses that buffer, and the call then returns what CLBlast returns for a refused
 // allocation. The general matrix-vector tests follow, on the copy as x and on x itself as y, whose
 // failures CLBlast reports as x's.
+// The elements of x that CLBlast copies: n * x_inc + x_offset, wrapped.
+inline Span copiedElements(size_t n, size_t x_offset, size_t x_inc) { return Span(n) * x_inc + x_offset; }
+
 template <typename Checks>
 Checks& triangularMatrixVector(Checks& checks, Layout layout, Transpose a_transpose, size_t n, size_t k,
     bool packed, Memory a, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset, size_t x_inc)
 {
-    const Memory copy = checks.copyOf(x_buffer, Span(n) * x_inc + x_offset);
+    const Memory copy = checks.copyOf(x_buffer, copiedElements(n, x_offset, x_inc));
     return matrixVector(checks, layout, a_transpose, n, n, k, 0, packed,
                         {a, a_offset, a_ld, copy, x_offset, x_inc, x_buffer, x_offset, x_inc}, vectorX);
 }
@@ -1152,7 +1155,7 @@ struct TriangularSolve
         checks.dimensions({n})
             .matrix(a_buffer, n, n, a_offset, a_ld, matrixA)
             .vector(x_buffer, n, x_offset, x_inc, vectorX);
-        const Memory copy = checks.copyOf(x_buffer, Span(n) * x_inc + x_offset);
+        const Memory copy = checks.copyOf(x_buffer, copiedElements(n, x_offset, x_inc));
         checks.reaches(copy, n, x_offset, x_inc, vectorX);
     }
 };

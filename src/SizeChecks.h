@@ -67,6 +67,11 @@ private:
 // The elements of a triangle of an n×n matrix packed into n(n+1)/2 elements.
 constexpr Span triangle(size_t n) { return (Span(n) * (Span(n) + 1)).halved(); }
 
+// The elements CLBlast counts from a buffer's start: a vector of n elements inc apart after offset,
+// and `two` runs of `one` elements, ld apart, after offset.
+constexpr Span vectorSpan(size_t n, size_t offset, size_t inc) { return Span(n).lessOne() * inc + 1 + offset; }
+constexpr Span matrixSpan(Span one, Span two, size_t offset, size_t ld) { return Span(ld) * two.lessOne() + one + offset; }
+
 // What CLBlast reports of one operand: no valid buffer, a buffer too small, a zero increment or a
 // leading dimension too small.
 struct Operand
@@ -94,7 +99,7 @@ public:
     // false where OpenCL has no buffer of that handle, as CLBlast finds out.
     bool measure(size_t& bytes) const
     {
-        if (buffer_ == nullptr && isCopy_)
+        if (isCopy_)
         {
             bytes = bytes_;
             return true;
@@ -123,7 +128,7 @@ public:
     WrapFinder& dimensions(std::initializer_list<size_t>) { return *this; }
     WrapFinder& vector(Memory, size_t n, size_t offset, size_t inc, const Operand&)
     {
-        return spans(Span(n).lessOne() * inc + 1 + offset);
+        return spans(vectorSpan(n, offset, inc));
     }
     WrapFinder& reaches(Memory memory, size_t n, size_t offset, size_t inc, const Operand& operand)
     {
@@ -131,7 +136,7 @@ public:
     }
     WrapFinder& matrix(Memory, Span one, Span two, size_t offset, size_t ld, const Operand&)
     {
-        return spans(Span(ld) * two.lessOne() + one + offset);
+        return spans(matrixSpan(one, two, offset, ld));
     }
     WrapFinder& packed(Memory, size_t n, size_t offset, const Operand&) { return spans(triangle(n) + offset); }
     WrapFinder& scalar(Memory, size_t offset) { return spans(Span(offset) + 1); }
@@ -196,7 +201,7 @@ public:
         if (inc == 0) return refusedByCLBlast(operand.badStride);
         size_t bytes = 0;
         if (!measure(memory, operand, bytes)) return *this;
-        if (!passesCLBlast(Span(n).lessOne() * inc + 1 + offset, bytes, operand)) return *this;
+        if (!passesCLBlast(vectorSpan(n, offset, inc), bytes, operand, elementBytes_)) return *this;
         return reaching(bytes, n, offset, inc, operand);
     }
 
@@ -213,17 +218,20 @@ public:
     {
         if (decided_) return *this;
         if (ld < one.wrapped()) return refusedByCLBlast(operand.badStride);
-        return fits(memory, Span(ld) * two.lessOne() + one + offset, operand);
+        return fits(memory, matrixSpan(one, two, offset, ld), operand, elementBytes_);
     }
 
     // A triangle of an n×n matrix packed into n(n+1)/2 elements.
     MeasuredSizes& packed(Memory memory, size_t n, size_t offset, const Operand& operand)
     {
-        return fits(memory, triangle(n) + offset, operand);
+        return fits(memory, triangle(n) + offset, operand, elementBytes_);
     }
 
     // One result element (a dot product, a norm, a sum) after offset.
-    MeasuredSizes& scalar(Memory memory, size_t offset) { return fits(memory, Span(offset) + 1, resultScalar); }
+    MeasuredSizes& scalar(Memory memory, size_t offset)
+    {
+        return fits(memory, Span(offset) + 1, resultScalar, elementBytes_);
+    }
 
     // One index (CLBlast's unsigned int) after offset.
     MeasuredSizes& index(Memory memory, size_t offset)
@@ -280,11 +288,6 @@ private:
         return *this;
     }
 
-    MeasuredSizes& fits(Memory memory, Span elements, const Operand& operand)
-    {
-        return fits(memory, elements, operand, elementBytes_);
-    }
-
     MeasuredSizes& fits(Memory memory, Span elements, const Operand& operand, size_t elementBytes)
     {
         if (decided_) return *this;
@@ -305,11 +308,6 @@ private:
     }
 
     // CLBlast's own test, in its wrapping arithmetic.
-    bool passesCLBlast(Span elements, size_t bytes, const Operand& operand)
-    {
-        return passesCLBlast(elements, bytes, operand, elementBytes_);
-    }
-
     bool passesCLBlast(Span elements, size_t bytes, const Operand& operand, size_t elementBytes)
     {
         if ((elements * elementBytes).wrapped() <= bytes) return true;
