@@ -399,9 +399,14 @@ void closeCriticalAccesses(JNIEnv* env, PointerData& data, jint mode, jint other
             {
                 continue;
             }
-            // Tested before the close forgets the start; a second release keeps the first verdict.
-            element->entryDiesWithRelease = element->entryDiesWithRelease
-                || (endsWithRelease(*element) && addressArray(data)[index] == bitsOfAddress(element->hostStart));
+            // Judged before the first close forgets the start of a buffer's array: a second release
+            // (after a failed write-back) finds it forgotten and keeps that verdict, whichever it was.
+            const bool startForgotten = isBufferArray(*element) && element->hostStart == nullptr;
+            if (!startForgotten)
+            {
+                element->entryDiesWithRelease =
+                    endsWithRelease(*element) && addressArray(data)[index] == bitsOfAddress(element->hostStart);
+            }
             closeCriticalAccesses(env, *element, otherMode, otherMode);
         }
     }
