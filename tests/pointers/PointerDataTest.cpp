@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -468,6 +472,100 @@ TEST(PointerArray, FailedWriteBackLeavesTheRecordForASecondRelease)
     env->SetObjectArrayElement(pointers, 0, element);
     EXPECT_TRUE(releaseOk(env, data, 0));
     EXPECT_EQ(nativePointerOf(env, element), addressBits(OTHER_ADDRESS));
+}
+
+// The failed release has ended the critical accesses already, so the second one no longer sees where
+// an array-backed buffer started and must keep the first release's verdict. The slot that fails the
+// write-back comes before every other entry (nothing written yet) or after them (all written once).
+TEST(PointerArray, SecondReleaseAfterAFailedWriteBackKeepsTheEntriesThatDied)
+{
+    JNIEnv* env = testEnv();
+    const struct
+    {
+        const char* name;
+        jobject (*makeElement)(JNIEnv*, jlongArray);
+        // What native code leaves in the element's entry; none: the element's start, untouched.
+        std::optional<jlong> nativeEntry;
+        jlong nativePointer;
+        jlong byteOffset;
+    } rows[] = {
+        {"array-backed buffer left at its start",
+         [](JNIEnv* env, jlongArray values) { return newPointerToBuffer(env, wrapLongs(env, values), 8); },
+         std::nullopt, 0, 8},
+        {"nested pointer array left at its start",
+         [](JNIEnv* env, jlongArray values) {
+             return newPointerToPointers(env, {newPointerToBuffer(env, wrapLongs(env, values))}, 8);
+         },
+         std::nullopt, 0, 8},
+        {"array-backed buffer replaced by an address",
+         [](JNIEnv* env, jlongArray values) { return newPointerToBuffer(env, wrapLongs(env, values), 8); },
+         addressBits(OTHER_ADDRESS), addressBits(OTHER_ADDRESS), 0},
+        {"array-backed buffer replaced by null",
+         [](JNIEnv* env, jlongArray values) { return newPointerToBuffer(env, wrapLongs(env, values), 8); },
+         jlong{0}, 0, 0},
+    };
+    const size_t rowCount = std::size(rows);
+    for (const bool failingSlotFirst : {true, false})
+    {
+        SCOPED_TRACE(failingSlotFirst ? "failing slot first" : "failing slot last");
+        const size_t failingSlot = failingSlotFirst ? 0 : rowCount;
+        const size_t firstRowSlot = failingSlotFirst ? 1 : 0;
+        TrackedObjects tracked(env);
+        {
+            LocalFrame frame(env);
+            std::vector<jobject> elements;
+            for (const auto& row : rows)
+            {
+                elements.push_back(tracked.track(row.makeElement(env, tracked.track(newLongArray(env, {1, 2})))));
+            }
+            // NativePointerObject's constructor is protected: the slot that native code fills fails.
+            elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(failingSlot), nullptr);
+            jobjectArray pointers = newObjectArray(env, "org/zelk/NativePointerObject", elements);
+            jobject pointer = tracked.track(newPointer(env, {0, 0, pointers, nullptr}));
+
+            StdoutCapture capture;
+            size_t outstandingAllocations = 0;
+            bool secondReleased = false;
+            {
+                // Nothing fails: it counts what the records leave allocated.
+                AllocationFailure allocations(SIZE_MAX);
+                PointerData* data = initPointerData(env, pointer);
+                ASSERT_NE(data, nullptr);
+                for (size_t row = 0; row < rowCount; ++row)
+                {
+                    if (rows[row].nativeEntry)
+                    {
+                        addressesOf(*data)[firstRowSlot + row] = *rows[row].nativeEntry;
+                    }
+                }
+                addressesOf(*data)[failingSlot] = addressBits(SOME_ADDRESS);
+
+                EXPECT_FALSE(releasePointerData(env, data, 0));
+                EXPECT_EQ(takePendingException(env).className, "java.lang.IllegalAccessException");
+                ASSERT_NE(data, nullptr);
+
+                env->SetObjectArrayElement(pointers, static_cast<jsize>(failingSlot),
+                                           newPointerToAddress(env, OTHER_ADDRESS, 8));
+                secondReleased = releaseOk(env, data, 0);
+                outstandingAllocations = allocations.allocationsOutstanding();
+            }
+            const std::string jniReports = capture.finish();
+
+            ASSERT_TRUE(secondReleased);
+            EXPECT_EQ(outstandingAllocations, 0u);
+            EXPECT_FALSE(hasJniReport(jniReports)) << jniReports;
+            for (size_t row = 0; row < rowCount; ++row)
+            {
+                SCOPED_TRACE(rows[row].name);
+                EXPECT_EQ(nativePointerOf(env, elements[firstRowSlot + row]), rows[row].nativePointer);
+                EXPECT_EQ(byteOffsetOf(env, elements[firstRowSlot + row]), rows[row].byteOffset);
+            }
+            jobject filled = env->GetObjectArrayElement(pointers, static_cast<jsize>(failingSlot));
+            EXPECT_EQ(nativePointerOf(env, filled), addressBits(SOME_ADDRESS));
+            EXPECT_EQ(byteOffsetOf(env, filled), 0);
+        }
+        EXPECT_EQ(tracked.countCollected(), tracked.size());
+    }
 }
 
 // The Java side should leave the pointers array alone in between; when it does not, the write-back
