@@ -183,7 +183,7 @@ public:
         for (size_t dimension : dimensions)
         {
             if (dimension == 0) refusedByCLBlast(CLBlastInvalidDimension);
-            beyondKernelIndex_ |= dimension >= kernelIndexLimit;
+            dimensionBeyondKernelInt_ |= dimension >= kernelIndexLimit;
         }
         return *this;
     }
@@ -233,9 +233,11 @@ public:
         return fits(memory, Span(offset) + 1, resultScalar, sizeof(unsigned int));
     }
 
+    // A kernel runs here: what the operands tested so far reach is settled first. A dimension past an
+    // int is not: a kernel that loops over it reaches an index past an int in an operand it uses.
     MeasuredSizes& work()
     {
-        if (!decided_ && ownRefusal() != CLBlastSuccess) decide(ownRefusal());
+        if (!decided_ && accessRefusal() != CLBlastSuccess) decide(accessRefusal());
         return *this;
     }
 
@@ -327,12 +329,20 @@ private:
         return static_cast<size_t>(largest);
     }
 
-    // A refusal of ours: the first operand whose accesses fall outside its buffer; failing that, an
-    // index or dimension past the kernels' int, which CLBlast cannot carry out.
-    CLBlastStatusCode ownRefusal() const
+    // A refusal of ours for what the kernels reach: the first operand whose accesses fall outside its
+    // buffer; failing that, an index past the kernels' int, which CLBlast cannot carry out.
+    CLBlastStatusCode accessRefusal() const
     {
         if (outside_ != CLBlastSuccess) return outside_;
         return beyondKernelIndex_ ? CLBlastNotImplemented : CLBlastSuccess;
+    }
+
+    // Any refusal of ours, a dimension past the kernels' int last.
+    CLBlastStatusCode ownRefusal() const
+    {
+        const CLBlastStatusCode access = accessRefusal();
+        if (access != CLBlastSuccess) return access;
+        return dimensionBeyondKernelInt_ ? CLBlastNotImplemented : CLBlastSuccess;
     }
 
     // CLBlast refuses the call here, before it does anything that reaches outside a buffer; it answers
@@ -360,6 +370,7 @@ private:
     CLBlastStatusCode verdict_ = CLBlastSuccess;
     CLBlastStatusCode outside_ = CLBlastSuccess;
     bool beyondKernelIndex_ = false;
+    bool dimensionBeyondKernelInt_ = false;
 };
 
 // Shapes whose routine copies x into a buffer it allocates, which x's buffer must be measured for.

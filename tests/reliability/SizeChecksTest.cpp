@@ -226,6 +226,20 @@ INSTANTIATE_TEST_SUITE_P(
         MeasuredCase{"DimensionPastAnIntWithEveryAccessInside", 1,
                      [](MeasuredSizes& c) { c.dimensions({kIntLimit}).vector(bytes(kBeyondAnInt), kIntLimit, 0, 1, vectorX); },
                      CLBlastNotImplemented},
+        // symm makes A full with a kernel before it tests B: a dimension past an int that only B's
+        // test would show leaves B's refusal to come first; an index past an int in A does not.
+        MeasuredCase{"CLBlastsRefusalAfterWorkAndADimensionPastAnInt", 4,
+                     [](MeasuredSizes& c) {
+                         c.dimensions({4, kIntLimit}).matrix(bytes(64), 4, 4, 0, 4, matrixA).work()
+                             .matrix(bytes(64), kIntLimit, 4, 0, 4, matrixB);
+                     },
+                     CLBlastInvalidLeadDimB},
+        MeasuredCase{"WorkAfterAnIndexPastAnInt", 4,
+                     [](MeasuredSizes& c) {
+                         c.matrix(bytes(kBeyondAnInt), 4, 4, kIntLimit, 4, matrixA).work()
+                             .matrix(bytes(64), 8, 4, 0, 4, matrixB);
+                     },
+                     CLBlastNotImplemented},
         MeasuredCase{"CLBlastsRefusalAfterAnIndexPastAnIntIsAnsweredForIt", 4,
                      [](MeasuredSizes& c) {
                          c.vector(bytes(kBeyondAnInt), 2, kIntLimit, 1, vectorX).vector(bytes(16), 5, 0, 1, vectorY);
