@@ -1084,9 +1084,9 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspmvNative(JNIEnv* en
 // Triangular matrix-vector multiplies and solves
 
 // trmv, tbmv and tpmv first copy the first n * x_inc + x_offset elements of x into a buffer that
-// CLBlast allocates itself, before they test anything; CLBlast 1.5.3 ends the process where the
-// device refuses that buffer, and the call then returns what CLBlast returns for a refused
-// allocation. The general matrix-vector tests follow, on the copy as x and on x itself as y, whose
+// CLBlast allocates itself, before they test anything; where the device would refuse that buffer
+// (CLBlast 1.5.3 then ends the process) or the copy, the call gets OpenCL's status without reaching
+// CLBlast. The general matrix-vector tests follow, on the copy as x and on x itself as y, whose
 // failures CLBlast reports as x's.
 // The elements of x that CLBlast copies: n * x_inc + x_offset, wrapped.
 inline Span copiedElements(size_t n, size_t x_offset, size_t x_inc) { return Span(n) * x_inc + x_offset; }

@@ -6,15 +6,19 @@
 // Java long arrives as a size of 2^63 or more, so sizes that no buffer holds can pass its tests, and
 // its kernels, which index with signed values, then read and write outside the buffers. A negative
 // increment with a large enough offset, on the other hand, walks the vector backwards inside its
-// buffer, as in reference BLAS, and CLBlast runs it correctly.
+// buffer, as in reference BLAS, and CLBlast runs it correctly. Its kernels also take every size as a
+// 32-bit int: an element at index 2^31 or beyond, or a dimension that large, is reached elsewhere or
+// not at all, although a buffer that large passes CLBlast's tests.
 //
-// Where CLBlast's arithmetic does not wrap, its tests are exact and the call goes to it unchanged: on
-// that ordinary road, sizes all below 2^28 show at once that nothing wraps; larger ones are asked,
-// out of line, with an overflow flag per product. Where something wraps, the call takes the measured road: CLBlast's tests are repeated in its order
-// against the buffers' real sizes, and the accesses that its kernels would make decide. Where CLBlast
-// would refuse the call before it starts work, it is left to answer; where an access falls outside a
-// buffer, the call is refused with the status CLBlast gives that buffer when too small, before
-// CLBlast is called.
+// Where nothing wraps and every index fits an int, CLBlast's tests are exact and the call goes to it
+// unchanged: on that ordinary road, sizes all below 2^15 show it at once; larger ones are asked, out
+// of line, with an overflow flag per product. Otherwise the call takes the measured road: CLBlast's
+// tests are repeated in its order against the buffers' real sizes, and the accesses that its kernels
+// would make decide. Where CLBlast would refuse the call before it starts work, it is left to answer;
+// where an access falls outside a buffer, the call is refused with the status CLBlast gives that
+// buffer when too small, and where an index passes the kernels' int with CLBlastNotImplemented,
+// before CLBlast is called. The routines that copy x before their kernels always take the measured
+// road: whether the device would refuse the copy is for the buffers' sizes to say.
 
 #include <clblast_c.h>
 
@@ -115,62 +119,51 @@ private:
     bool isCopy_ = false;
 };
 
-// Buffers up to this size every device allocates: a copy that fits stays on the ordinary road.
-constexpr size_t smallestLargestAllocation = size_t{128} << 20;
+// Element indices from here on pass the int that CLBlast's kernels take them in; so do dimensions.
+constexpr size_t kernelIndexLimit = size_t{1} << 31;
 
 // The ordinary road: finds out, at the cost of an overflow flag per product, whether CLBlast's size
-// arithmetic wraps anywhere in the call. Where it does not, CLBlast's own tests are exact.
-class WrapFinder
+// arithmetic wraps anywhere in the call or an index reaches past the kernels' int. Where neither
+// does, CLBlast's own tests are exact and its kernels index correctly. A span of bytes that wraps
+// counts more than 2^31 elements whatever their size, so counting elements finds both.
+class SpanFinder
 {
 public:
-    explicit WrapFinder(size_t elementBytes) : elementBytes_(elementBytes) {}
-
-    WrapFinder& dimensions(std::initializer_list<size_t>) { return *this; }
-    WrapFinder& vector(Memory, size_t n, size_t offset, size_t inc, const Operand&)
+    SpanFinder& dimensions(std::initializer_list<size_t> dimensions)
+    {
+        for (size_t dimension : dimensions) mustMeasure_ |= dimension >= kernelIndexLimit;
+        return *this;
+    }
+    SpanFinder& vector(Memory, size_t n, size_t offset, size_t inc, const Operand&)
     {
         return spans(vectorSpan(n, offset, inc));
     }
-    WrapFinder& reaches(Memory memory, size_t n, size_t offset, size_t inc, const Operand& operand)
-    {
-        return vector(memory, n, offset, inc, operand);
-    }
-    WrapFinder& matrix(Memory, Span one, Span two, size_t offset, size_t ld, const Operand&)
+    SpanFinder& matrix(Memory, Span one, Span two, size_t offset, size_t ld, const Operand&)
     {
         return spans(matrixSpan(one, two, offset, ld));
     }
-    WrapFinder& packed(Memory, size_t n, size_t offset, const Operand&) { return spans(triangle(n) + offset); }
-    WrapFinder& scalar(Memory, size_t offset) { return spans(Span(offset) + 1); }
-    WrapFinder& index(Memory, size_t offset)
-    {
-        wraps_ |= ((Span(offset) + 1) * sizeof(unsigned int)).overflows();
-        return *this;
-    }
-    WrapFinder& work() { return *this; }
-    Memory copyOf(Memory, Span elements)
-    {
-        const Span bytes = elements * elementBytes_;
-        wraps_ |= bytes.overflows() | (bytes.wrapped() > smallestLargestAllocation);
-        return Memory::ofBytes(bytes.wrapped());
-    }
+    SpanFinder& packed(Memory, size_t n, size_t offset, const Operand&) { return spans(triangle(n) + offset); }
+    SpanFinder& scalar(Memory, size_t offset) { return spans(Span(offset) + 1); }
+    SpanFinder& index(Memory, size_t offset) { return spans(Span(offset) + 1); }
+    SpanFinder& work() { return *this; }
 
-    bool wraps() const { return wraps_; }
+    bool mustMeasure() const { return mustMeasure_; }
 
 private:
-    WrapFinder& spans(Span elements)
+    SpanFinder& spans(Span elements)
     {
-        wraps_ |= (elements * elementBytes_).overflows();
+        mustMeasure_ |= elements.overflows() | (elements.wrapped() > kernelIndexLimit);
         return *this;
     }
 
-    size_t elementBytes_;
-    bool wraps_ = false;
+    bool mustMeasure_ = false;
 };
 
 // The measured road: CLBlast's tests in its order against the buffers' sizes, and the accesses of its
 // kernels. A test that CLBlast fails ends the walk: CLBlast refuses the call there, and is left to
-// answer unless an earlier operand's accesses fall outside its buffer. Work that CLBlast starts
-// between two tests (a kernel, a buffer it allocates) ends the chance that a later refusal stops such
-// a call first.
+// answer unless an earlier operand already calls for a refusal of ours, which then takes CLBlast's
+// status. Work that CLBlast starts between two tests (a kernel) ends the chance that a later refusal
+// stops such a call first.
 class MeasuredSizes
 {
 public:
@@ -190,6 +183,7 @@ public:
         for (size_t dimension : dimensions)
         {
             if (dimension == 0) refusedByCLBlast(CLBlastInvalidDimension);
+            dimensionBeyondKernelInt_ |= dimension >= kernelIndexLimit;
         }
         return *this;
     }
@@ -239,40 +233,37 @@ public:
         return fits(memory, Span(offset) + 1, resultScalar, sizeof(unsigned int));
     }
 
+    // A kernel runs here: what the operands tested so far reach is settled first. A dimension past an
+    // int is not: a kernel that loops over it reaches an index past an int in an operand it uses.
     MeasuredSizes& work()
     {
-        if (!decided_ && outside_ != CLBlastSuccess) decide(outside_);
+        if (!decided_ && accessRefusal() != CLBlastSuccess) decide(accessRefusal());
         return *this;
     }
 
-    // CLBlast copies the first `elements` (wrapped) of a buffer into one it allocates. A refused
-    // allocation ends the process, since CLBlast 1.5.3 throws again while it cleans up.
+    // CLBlast allocates a buffer of the first `elements` (wrapped) of a buffer and copies them into
+    // it, before any kernel. The copy's status stands whatever an earlier operand reaches, since no
+    // kernel has run yet. It is decided here, not left to OpenCL: implementations differ on a copy
+    // past the end of a sub-buffer, and a refused allocation ends the process, since CLBlast 1.5.3
+    // throws again while it cleans up.
     Memory copyOf(Memory source, Span elements)
     {
-        work();
         const size_t bytes = elements.wrapped() * elementBytes_;
         if (!decided_)
         {
             size_t sourceBytes = 0;
-            if (bytes > largestAllocation() || (bytes == 0 && elements.wrapped() != 0))
+            const bool sourceMeasured = source.measure(sourceBytes);
+            // No larger than a buffer the device already holds: the allocation and the copy succeed.
+            if (!sourceMeasured || bytes == 0 || bytes > sourceBytes)
             {
-                decide(CLBlastInvalidBufferSize);
-            }
-            else if (bytes == 0 || !source.measure(sourceBytes))
-            {
-                // OpenCL makes no buffer of no bytes, and copies into none.
-                refusedByCLBlast(CLBlastInvalidMemObject);
-            }
-            else if (sourceBytes < bytes)
-            {
-                refusedByCLBlast(CLBlastInvalidValue);
+                decide(copyRefusal(elements.wrapped(), bytes, sourceMeasured));
             }
         }
         return Memory::ofBytes(bytes);
     }
 
     // CLBlastSuccess where the call goes to CLBlast.
-    CLBlastStatusCode verdict() const { return decided_ ? verdict_ : outside_; }
+    CLBlastStatusCode verdict() const { return decided_ ? verdict_ : ownRefusal(); }
 
 private:
     MeasuredSizes& reaching(size_t bytes, size_t n, size_t offset, size_t inc, const Operand& operand)
@@ -285,6 +276,7 @@ private:
         {
             outside(operand.tooSmall);
         }
+        beyondKernelIndex_ |= last >= static_cast<__int128>(kernelIndexLimit);
         return *this;
     }
 
@@ -292,10 +284,10 @@ private:
     {
         if (decided_) return *this;
         size_t bytes = 0;
-        if (measure(memory, operand, bytes) && passesCLBlast(elements, bytes, operand, elementBytes)
-            && (elements * elementBytes).overflows())
+        if (measure(memory, operand, bytes) && passesCLBlast(elements, bytes, operand, elementBytes))
         {
-            outside(operand.tooSmall);
+            if ((elements * elementBytes).overflows()) outside(operand.tooSmall);
+            beyondKernelIndex_ |= elements.wrapped() > kernelIndexLimit;
         }
         return *this;
     }
@@ -315,6 +307,16 @@ private:
         return false;
     }
 
+    // What OpenCL answers CLBlast's allocation and copy, in that order: a buffer the device does not
+    // make (too large, or bytes that wrap to none), none at all for no elements, which no copy goes
+    // into, no source to copy from, or a copy past the end of the source.
+    CLBlastStatusCode copyRefusal(size_t elements, size_t bytes, bool sourceMeasured) const
+    {
+        if (bytes > largestAllocation() || (bytes == 0 && elements != 0)) return CLBlastInvalidBufferSize;
+        if (elements == 0 || !sourceMeasured) return CLBlastInvalidMemObject;
+        return CLBlastInvalidValue;
+    }
+
     size_t largestAllocation() const
     {
         cl_device_id device = nullptr;
@@ -327,11 +329,27 @@ private:
         return static_cast<size_t>(largest);
     }
 
+    // A refusal of ours for what the kernels reach: the first operand whose accesses fall outside its
+    // buffer; failing that, an index past the kernels' int, which CLBlast cannot carry out.
+    CLBlastStatusCode accessRefusal() const
+    {
+        if (outside_ != CLBlastSuccess) return outside_;
+        return beyondKernelIndex_ ? CLBlastNotImplemented : CLBlastSuccess;
+    }
+
+    // Any refusal of ours, a dimension past the kernels' int last.
+    CLBlastStatusCode ownRefusal() const
+    {
+        const CLBlastStatusCode access = accessRefusal();
+        if (access != CLBlastSuccess) return access;
+        return dimensionBeyondKernelInt_ ? CLBlastNotImplemented : CLBlastSuccess;
+    }
+
     // CLBlast refuses the call here, before it does anything that reaches outside a buffer; it answers
-    // itself unless an earlier operand already reaches outside, whose call is then not made.
+    // itself unless a refusal of ours is already due, whose call is then not made.
     MeasuredSizes& refusedByCLBlast(CLBlastStatusCode status)
     {
-        if (!decided_) decide(outside_ == CLBlastSuccess ? CLBlastSuccess : status);
+        if (!decided_) decide(ownRefusal() == CLBlastSuccess ? CLBlastSuccess : status);
         return *this;
     }
 
@@ -351,9 +369,11 @@ private:
     bool decided_ = false;
     CLBlastStatusCode verdict_ = CLBlastSuccess;
     CLBlastStatusCode outside_ = CLBlastSuccess;
+    bool beyondKernelIndex_ = false;
+    bool dimensionBeyondKernelInt_ = false;
 };
 
-// Shapes whose routine copies x into a buffer it allocates, whose size the ordinary road must see.
+// Shapes whose routine copies x into a buffer it allocates, which x's buffer must be measured for.
 template <typename Shape, typename = void>
 struct CopiesVector : std::false_type
 {
@@ -365,8 +385,8 @@ struct CopiesVector<Shape, std::void_t<decltype(Shape::copiesVector)>> : std::bo
 };
 
 // Below this, every size, offset, leading dimension and increment of a call keeps CLBlast's spans
-// under 2^61 bytes: the sizes alone tell that nothing wraps.
-constexpr size_t smallSizes = size_t{1} << 28;
+// under 2^31 elements: the sizes alone tell that nothing wraps and every index fits an int.
+constexpr size_t smallSizes = size_t{1} << 15;
 
 template <typename Value>
 QUARVELIN_ALWAYS_INLINE size_t sizeBits(Value value)
@@ -391,37 +411,40 @@ struct CheckedRoutine<Element, Shape, routine, CLBlastStatusCode (*)(Parameters.
 {
     QUARVELIN_ALWAYS_INLINE static CLBlastStatusCode call(Passed<Parameters>... arguments)
     {
-        if constexpr (!CopiesVector<Shape>::value)
+        if constexpr (CopiesVector<Shape>::value)
+        {
+            return measuredCall(arguments...);
+        }
+        else
         {
             if (__builtin_expect((sizeBits(arguments) | ...) < smallSizes, 1))
             {
                 return passed(routine)(arguments...);
             }
+            return checkedCall(arguments...);
         }
-        return checkedCall(arguments...);
     }
 
 private:
-    // The ordinary road for larger sizes: whether anything wraps, without asking OpenCL.
+    // The ordinary road for larger sizes: whether anything wraps or passes an int, without asking
+    // OpenCL.
     [[gnu::noinline]] static CLBlastStatusCode checkedCall(Passed<Parameters>... arguments)
     {
-        WrapFinder ordinary(sizeof(Element));
+        SpanFinder ordinary;
         Shape::check(ordinary, arguments...);
-        if (ordinary.wraps())
-        {
-            const CLBlastStatusCode refusal = measured(arguments...);
-            if (refusal != CLBlastSuccess) return refusal;
-        }
+        if (ordinary.mustMeasure()) return measuredCall(arguments...);
         return passed(routine)(arguments...);
     }
 
-    static CLBlastStatusCode measured(Passed<Parameters>... arguments)
+    [[gnu::noinline]] static CLBlastStatusCode measuredCall(Passed<Parameters>... arguments)
     {
         // Every routine takes its queue second to last.
         cl_command_queue* queue = std::get<sizeof...(Parameters) - 2>(std::tie(arguments...));
         MeasuredSizes checks(sizeof(Element), queue);
         Shape::check(checks, arguments...);
-        return checks.verdict();
+        const CLBlastStatusCode refusal = checks.verdict();
+        if (refusal != CLBlastSuccess) return refusal;
+        return passed(routine)(arguments...);
     }
 };
 

@@ -2,17 +2,16 @@
 // signed values: a negative increment with an offset that keeps every access inside the buffer
 // traverses the vector backwards, as reference BLAS does, and must reach CLBlast from Java. CLBlast's
 // own test of such a vector counts from the lowest element only, so it also lets through vectors that
-// start past the buffer's end or reach one element before its start; those must be refused.
+// start past the buffer's end or reach one element before its start; those must be refused. So must
+// a negative offset under a positive increment, where the triangular routines' copy of x runs past
+// x's buffer: the device refuses that copy from a plain buffer, but not every device from a
+// sub-buffer.
 //
-// Every buffer lies between margins of a sentinel, CLBlast's own buffers as well, and the direct call
-// runs twice with different sentinels: a write outside changes a margin, a read outside changes the
-// result with the sentinel. Each case names its outcome; the test checks it against the direct call
-// first, then the Java call against it.
+// Each case is judged against the direct call (GuardedCalls.h).
 
 #include <gtest/gtest.h>
 
-#include "FencedAllocations.h"
-#include "RefusedCalls.h"
+#include "GuardedCalls.h"
 #include "RoutineArgumentTable.h"
 #include "Routines.h"
 #include "TestJvm.h"
@@ -29,30 +28,6 @@
 
 namespace
 {
-enum class Outcome
-{
-    // Status 0, every access inside the buffers: Java computes the same bytes.
-    Runs,
-    // CLBlast refuses on its own before it touches anything: Java gets its status.
-    CLBlastRefuses,
-    // The direct call reads or writes outside a buffer: Java is refused with the status.
-    Refused,
-    // The direct call ends the process (the device refuses CLBlast's copy of x): Java is refused
-    // with the status of a buffer that cannot be allocated.
-    EndsProcess
-};
-
-struct Expected
-{
-    Outcome outcome;
-    CLBlastStatusCode status;
-};
-
-constexpr Expected runs() { return {Outcome::Runs, CLBlastSuccess}; }
-constexpr Expected clblastRefuses(CLBlastStatusCode status) { return {Outcome::CLBlastRefuses, status}; }
-constexpr Expected refused(CLBlastStatusCode status) { return {Outcome::Refused, status}; }
-constexpr Expected endsProcess() { return {Outcome::EndsProcess, CLBlastInvalidBufferSize}; }
-
 constexpr CLBlastStatusCode kX = CLBlastInsufficientMemoryX;
 constexpr CLBlastStatusCode kY = CLBlastInsufficientMemoryY;
 
@@ -85,24 +60,14 @@ Sizes pastTheEnd(const std::string& vector)
     return sizes;
 }
 
-struct NegativeIncrementCase
-{
-    const char* name;
-    const char* routine;
-    Sizes sizes;
-    Expected expected;
-};
-
-void PrintTo(const NegativeIncrementCase& negativeCase, std::ostream* out) { *out << negativeCase.name; }
-
 // The table's other arguments are the valid ones of RoutineArgumentTable.h: row-major, no transpose,
 // upper triangle; every vector is n long but y of gemv and gbmv and x of ger, geru and gerc, m long.
 const int64_t n = sizeArgument("n");
 const int64_t m = sizeArgument("m");
 
-std::vector<NegativeIncrementCase> negativeIncrementCases()
+std::vector<GuardedCase> negativeIncrementCases()
 {
-    return {
+    std::vector<GuardedCase> cases = {
         // Level 1
         {"SaxpyBackwardsX", "CLBlastSaxpy", {{"n", 4}, {"x_offset", 3}, {"x_inc", -1}}, runs()},
         {"SaxpyXOneBeforeTheStart", "CLBlastSaxpy", {{"n", 4}, {"x_offset", 2}, {"x_inc", -1}}, refused(kX)},
@@ -200,141 +165,40 @@ std::vector<NegativeIncrementCase> negativeIncrementCases()
         {"Ssyr2YPastTheEnd", "CLBlastSsyr2", pastTheEnd("y"), refused(kY)},
         {"Sspr2BothBackwards", "CLBlastSspr2", join({backwards("x", n), backwards("y", n)}), runs()},
         {"Sspr2XOneBeforeTheStart", "CLBlastSspr2", oneBeforeTheStart("x", n), refused(kX)},
+        {"StrmvCopyLargerThanTheDeviceAllocates", "CLBlastStrmv", {{"n", int64_t{1} << 27}, {"x_inc", int64_t{1} << 27}},
+         endsProcess()},
     };
-}
-
-// One call on fresh buffers between margins of one sentinel, and what it left.
-struct Observation
-{
-    int status = 0;
-    bool eventFilled = false;
-    std::map<std::string, std::vector<unsigned char>> inside;
-    std::map<std::string, std::vector<unsigned char>> withMargins;
-    bool marginsIntact = true;
-    bool clblastsOwnMarginsIntact = true;
-    bool untouched = true;
-};
-
-void observeBuffers(const BufferSet& buffers, Observation& observation)
-{
-    for (const std::string& buffer : buffers.names())
+    // A negative offset under a positive increment: the copy of n * x_inc + x_offset elements runs
+    // past x's buffer for an increment of 24 (the last access, 6 * 24 - 1, lies inside it); for an
+    // increment of 1 and an offset of -n it is empty.
+    for (const char* stem : {"trmv", "tbmv", "tpmv", "trsv"})
     {
-        observation.inside[buffer] = buffers.read(buffer);
-        observation.withMargins[buffer] = buffers.readWithMargins(buffer);
-    }
-    observation.marginsIntact = buffers.marginsIntact();
-    observation.untouched = buffers.untouched() && observation.clblastsOwnMarginsIntact;
-}
-
-// Empty where the Java call left a buffer and its margins as the direct call did.
-std::string firstDifference(const std::vector<unsigned char>& throughJava, const std::vector<unsigned char>& direct)
-{
-    if (throughJava == direct) return "";
-    const auto differing = std::mismatch(throughJava.begin(), throughJava.end(), direct.begin(), direct.end()).first;
-    return "byte " + std::to_string(differing - throughJava.begin()) + " of the enclosing buffer differs from the direct call's";
-}
-
-// Whether the direct call read or wrote outside a buffer, CLBlast's own included.
-bool touchedOutside(const Observation& first, const Observation& second)
-{
-    return !first.marginsIntact || !second.marginsIntact || !first.clblastsOwnMarginsIntact
-        || !second.clblastsOwnMarginsIntact || first.status != second.status || first.inside != second.inside;
-}
-
-class NegativeIncrementTest : public testing::TestWithParam<NegativeIncrementCase>
-{
-protected:
-    const NegativeIncrementCase& negativeCase = GetParam();
-    const Routine& routine = routineNamed(negativeCase.routine);
-    JNIEnv* env = testEnv();
-    LocalFrame frame{env};
-
-    Observation callDirectly(Fence fence) const
-    {
-        const BufferSet buffers(routine, fence);
-        RoutineCall call(env, routine, validArgumentsWith(routine, buffers, negativeCase.sizes));
-        Observation observation;
+        for (const char* precision : {"S", "C"})
         {
-            FencedAllocations clblastsOwn(fence);
-            observation.status = call.direct();
-            observation.eventFilled = call.directEvent() != nullptr;
-            call.finishDirect();
-            clFinish(testDevice().queue);
-            observation.clblastsOwnMarginsIntact = clblastsOwn.marginsIntact();
-        }
-        observeBuffers(buffers, observation);
-        return observation;
-    }
-
-    // The Java call on buffers like those of the first direct call: the same status, event and bytes.
-    void expectJavaLike(const Observation& direct) const
-    {
-        const BufferSet buffers(routine, kFirstFence);
-        RoutineCall call(env, routine, validArgumentsWith(routine, buffers, negativeCase.sizes));
-        EXPECT_EQ(call.throughJava(), direct.status);
-        expectNoPendingException(env, routine.name.c_str());
-        if (direct.eventFilled)
-        {
-            EXPECT_NE(call.javaEventPointer(), 0);
-            EXPECT_NO_THROW(call.finishJava());
-        }
-        else
-        {
-            EXPECT_EQ(call.javaEventPointer(), 0);
-        }
-        clFinish(testDevice().queue);
-        for (const std::string& buffer : buffers.names())
-        {
-            EXPECT_EQ(firstDifference(buffers.readWithMargins(buffer), direct.withMargins.at(buffer)), "") << buffer;
+            const std::string routine = std::string("CLBlast") + precision + stem;
+            for (int64_t offset : {-1, -2})
+            {
+                cases.push_back({routine.substr(7) + "CopyPastXFromOffset" + std::to_string(-offset), routine,
+                                 {{"x_offset", offset}, {"x_inc", 24}}, copyRefused(CLBlastInvalidValue)});
+            }
+            cases.push_back({routine.substr(7) + "EmptyCopy", routine, {{"x_offset", -n}, {"x_inc", 1}},
+                             copyRefused(CLBlastInvalidMemObject)});
         }
     }
+    return cases;
+}
 
-    void expectJavaRefused() const
-    {
-        const BufferSet buffers(routine, kFirstFence);
-        const RoutineCall call(env, routine, validArgumentsWith(routine, buffers, negativeCase.sizes));
-        expectRefusedThroughJava(env, call, buffers, negativeCase.expected.status);
-    }
+class NegativeIncrementTest : public testing::TestWithParam<GuardedCase>
+{
 };
 
 TEST_P(NegativeIncrementTest, DirectCallHasTheCasesOutcomeAndTheJavaCallFollowsIt)
 {
-    const Expected& expected = negativeCase.expected;
-    if (expected.outcome == Outcome::EndsProcess)
-    {
-        // The direct call runs in a process of its own, started afresh, not forked from this one
-        // with its JVM and OpenCL threads.
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_DEATH(callDirectly(kFirstFence), "") << "the direct call does not end the process";
-        expectJavaRefused();
-        return;
-    }
-
-    const Observation first = callDirectly(kFirstFence);
-    const Observation second = callDirectly(kSecondFence);
-    const bool outside = touchedOutside(first, second);
-    switch (expected.outcome)
-    {
-    case Outcome::Runs:
-        EXPECT_EQ(first.status, CLBlastSuccess) << "the direct call";
-        EXPECT_FALSE(outside) << "the direct call reads or writes outside its buffers";
-        expectJavaLike(first);
-        break;
-    case Outcome::CLBlastRefuses:
-        EXPECT_EQ(first.status, expected.status) << "the direct call";
-        EXPECT_TRUE(first.untouched && second.untouched) << "the direct call changed a buffer";
-        expectJavaLike(first);
-        break;
-    case Outcome::Refused:
-        EXPECT_TRUE(outside) << "the direct call stays inside its buffers, with status " << first.status;
-        expectJavaRefused();
-        break;
-    case Outcome::EndsProcess: break;
-    }
+    expectJavaCallFollowsTheDirectOne(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, NegativeIncrementTest, testing::ValuesIn(negativeIncrementCases()),
-                         [](const testing::TestParamInfo<NegativeIncrementCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<GuardedCase>& info) { return info.param.name; });
 
 // What a Java caller gets is reference BLAS's traversal: x from its last element back to its first.
 TEST(NegativeIncrementReference, SaxpyAddsXInReverseOrder)

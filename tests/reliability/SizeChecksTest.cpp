@@ -1,6 +1,7 @@
-// The size checks at the edges of the 64-bit range. On the ordinary road only whether CLBlast's
-// arithmetic wraps matters; on the measured road the buffers' sizes and the kernels' accesses decide,
-// and what CLBlast refuses before it starts work is left to CLBlast.
+// The size checks at the edges of the 64-bit range and of the kernels' 32-bit indices. On the ordinary
+// road only whether CLBlast's arithmetic wraps or an index passes an int matters; on the measured road
+// the buffers' sizes and the kernels' accesses decide, and what CLBlast refuses before it starts work
+// is left to CLBlast.
 
 #include <gtest/gtest.h>
 
@@ -17,64 +18,65 @@ namespace
 constexpr size_t kLast = SIZE_MAX;
 constexpr size_t kNegativeOne = SIZE_MAX;  // a Java long of -1, as CLBlast receives it
 
-struct WrapCase
+struct SpanCase
 {
     const char* name;
-    size_t elementBytes;
-    std::function<void(WrapFinder&)> checks;
-    bool wraps;
+    std::function<void(SpanFinder&)> checks;
+    bool mustMeasure;
 };
 
-void PrintTo(const WrapCase& wrapCase, std::ostream* out) { *out << wrapCase.name; }
+void PrintTo(const SpanCase& spanCase, std::ostream* out) { *out << spanCase.name; }
 
-class WrapFinderTest : public testing::TestWithParam<WrapCase>
+class SpanFinderTest : public testing::TestWithParam<SpanCase>
 {
 };
 
-TEST_P(WrapFinderTest, FindsWhereCLBlastsArithmeticWraps)
+TEST_P(SpanFinderTest, FindsWhereCLBlastsArithmeticWrapsOrAnIndexPassesAnInt)
 {
-    WrapFinder finder(GetParam().elementBytes);
+    SpanFinder finder;
     GetParam().checks(finder);
-    EXPECT_EQ(finder.wraps(), GetParam().wraps);
+    EXPECT_EQ(finder.mustMeasure(), GetParam().mustMeasure);
 }
 
 const Memory kAnyBuffer(nullptr);
+constexpr size_t kIntLimit = size_t{1} << 31;
 
 INSTANTIATE_TEST_SUITE_P(
-    Edges, WrapFinderTest,
+    Edges, SpanFinderTest,
     testing::Values(
-        WrapCase{"VectorEndingOnTheLastByte", 1, [](WrapFinder& c) { c.vector(kAnyBuffer, 2, kLast - 2, 1, vectorX); }, false},
-        WrapCase{"VectorOneBytePastTheLast", 1, [](WrapFinder& c) { c.vector(kAnyBuffer, 2, kLast - 1, 1, vectorX); }, true},
-        WrapCase{"ElementSizeCarriesTheSpanPastTheLastByte", 16,
-                 [](WrapFinder& c) { c.vector(kAnyBuffer, 1, (size_t{1} << 60) - 1, 1, vectorY); }, true},
-        WrapCase{"EightByteElementsWrapWhereFourByteOnesDoNot", 8,
-                 [](WrapFinder& c) { c.matrix(kAnyBuffer, 1, 1, size_t{1} << 61, 1, matrixA); }, true},
-        WrapCase{"FourByteElementsBelowTheSameOffset", 4,
-                 [](WrapFinder& c) { c.matrix(kAnyBuffer, 1, 1, size_t{1} << 61, 1, matrixA); }, false},
-        WrapCase{"NegativeIncrementOfAOneElementVector", 4, [](WrapFinder& c) { c.vector(kAnyBuffer, 1, 3, kNegativeOne, vectorX); }, false},
-        WrapCase{"NegativeIncrementOfTwoElements", 4, [](WrapFinder& c) { c.vector(kAnyBuffer, 2, 3, kNegativeOne, vectorX); }, true},
-        WrapCase{"ZeroLengthVector", 4, [](WrapFinder& c) { c.vector(kAnyBuffer, 0, 3, 1, vectorX); }, true},
-        WrapCase{"ProductOfTwoSizesBelowTheLimit", 1,
-                 [](WrapFinder& c) { c.matrix(kAnyBuffer, 1, (size_t{1} << 32) + 1, 0, (size_t{1} << 32) - 1, matrixA); }, false},
-        WrapCase{"ProductOfTwoSizesAtTheLimit", 1,
-                 [](WrapFinder& c) { c.matrix(kAnyBuffer, 1, (size_t{1} << 32) + 1, 0, size_t{1} << 32, matrixA); }, true},
-        WrapCase{"PackedTriangleBelowTheLimit", 1, [](WrapFinder& c) { c.packed(kAnyBuffer, (size_t{1} << 32) - 1, 0, matrixA); }, false},
-        WrapCase{"PackedTriangleWhoseProductWraps", 1, [](WrapFinder& c) { c.packed(kAnyBuffer, size_t{1} << 32, 0, matrixA); }, true},
-        WrapCase{"IndexCountsFourBytesWhateverTheElements", 16, [](WrapFinder& c) { c.index(kAnyBuffer, (size_t{1} << 62) - 2); }, false},
-        WrapCase{"ScalarCountsTheElementSize", 16, [](WrapFinder& c) { c.scalar(kAnyBuffer, (size_t{1} << 62) - 2); }, true},
-        WrapCase{"SmallCopy", 4, [](WrapFinder& c) { c.copyOf(kAnyBuffer, Span(1024)); }, false},
-        WrapCase{"CopyLargerThanEveryDeviceAllocates", 4,
-                 [](WrapFinder& c) { c.copyOf(kAnyBuffer, Span(smallestLargestAllocation / 4 + 1)); }, true},
-        WrapCase{"OneWrapAmongOrdinarySpans", 4,
-                 [](WrapFinder& c) {
+        SpanCase{"LastIndexThatFitsAnInt", [](SpanFinder& c) { c.vector(kAnyBuffer, 2, kIntLimit - 2, 1, vectorX); }, false},
+        SpanCase{"FirstIndexPastAnInt", [](SpanFinder& c) { c.vector(kAnyBuffer, 2, kIntLimit - 1, 1, vectorX); }, true},
+        SpanCase{"IndexPastAnIntThroughTheIncrement", [](SpanFinder& c) { c.vector(kAnyBuffer, 3, 0, kIntLimit / 2, vectorY); }, true},
+        SpanCase{"NegativeIncrementOfAOneElementVector", [](SpanFinder& c) { c.vector(kAnyBuffer, 1, 3, kNegativeOne, vectorX); }, false},
+        SpanCase{"NegativeIncrementOfTwoElements", [](SpanFinder& c) { c.vector(kAnyBuffer, 2, 3, kNegativeOne, vectorX); }, true},
+        SpanCase{"ZeroLengthVector", [](SpanFinder& c) { c.vector(kAnyBuffer, 0, 3, 1, vectorX); }, true},
+        SpanCase{"VectorThatWrapsToASmallSpan", [](SpanFinder& c) { c.vector(kAnyBuffer, 3, 6, kLast / 2 + 1, vectorX); }, true},
+        SpanCase{"MatrixEndingOnTheLastIntIndex",
+                 [](SpanFinder& c) { c.matrix(kAnyBuffer, size_t{1} << 16, size_t{1} << 15, 0, size_t{1} << 16, matrixC); }, false},
+        SpanCase{"MatrixOneElementPastTheLastIntIndex",
+                 [](SpanFinder& c) { c.matrix(kAnyBuffer, size_t{1} << 16, size_t{1} << 15, 1, size_t{1} << 16, matrixC); }, true},
+        SpanCase{"ProductOfTwoSizesThatWrapsToOne",
+                 [](SpanFinder& c) { c.matrix(kAnyBuffer, 1, (size_t{1} << 32) + 1, 0, size_t{1} << 32, matrixA); }, true},
+        SpanCase{"BandOfTheLastIntIndex", [](SpanFinder& c) { c.matrix(kAnyBuffer, Span(kIntLimit - 2) + 1 + 1, 1, 0, kIntLimit, matrixA); }, false},
+        SpanCase{"PackedTriangleWithinAnInt", [](SpanFinder& c) { c.packed(kAnyBuffer, 65535, 0, matrixA); }, false},
+        SpanCase{"PackedTrianglePastAnInt", [](SpanFinder& c) { c.packed(kAnyBuffer, 65536, 0, matrixA); }, true},
+        SpanCase{"PackedTriangleWhoseProductWrapsToAnIntIndex", [](SpanFinder& c) { c.packed(kAnyBuffer, size_t{1} << 32, 0, matrixA); }, true},
+        SpanCase{"ScalarAtTheLastIntIndex", [](SpanFinder& c) { c.scalar(kAnyBuffer, kIntLimit - 1); }, false},
+        SpanCase{"IndexResultPastAnInt", [](SpanFinder& c) { c.index(kAnyBuffer, kIntLimit); }, true},
+        SpanCase{"ScalarPastTheEndOfMemory", [](SpanFinder& c) { c.scalar(kAnyBuffer, kLast); }, true},
+        SpanCase{"DimensionThatFillsAnInt", [](SpanFinder& c) { c.dimensions({7, kIntLimit - 1}); }, false},
+        SpanCase{"DimensionPastAnInt", [](SpanFinder& c) { c.dimensions({7, kIntLimit}); }, true},
+        SpanCase{"OneWrapAmongOrdinarySpans",
+                 [](SpanFinder& c) {
                      c.matrix(kAnyBuffer, 8, 8, 0, 8, matrixA).vector(kAnyBuffer, 8, 0, 1, vectorX)
                          .vector(kAnyBuffer, 8, kLast, 1, vectorY);
                  },
                  true}),
-    [](const testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
 
 // Buffers of known size (what the measured road asks OpenCL), and the test queue.
 Memory bytes(size_t count) { return Memory::ofBytes(count); }
+constexpr size_t kBeyondAnInt = size_t{1} << 40;
 
 struct MeasuredCase
 {
@@ -149,14 +151,37 @@ INSTANTIATE_TEST_SUITE_P(
                      [](MeasuredSizes& c) { c.copyOf(bytes(16), Span(kLast / 4)); }, CLBlastInvalidBufferSize},
         MeasuredCase{"CopyWhoseBytesWrapToZero", 4,
                      [](MeasuredSizes& c) { c.copyOf(bytes(16), Span(size_t{1} << 62)); }, CLBlastInvalidBufferSize},
+        // What OpenCL answers where it refuses the copy; pocl lets a copy past a sub-buffer's end through.
         MeasuredCase{"CopyOfMoreThanTheSourceHolds", 4,
-                     [](MeasuredSizes& c) { c.copyOf(bytes(16), Span(5)); }, CLBlastSuccess},
-        MeasuredCase{"EmptyCopyIsLeftToCLBlast", 4,
+                     [](MeasuredSizes& c) { c.copyOf(bytes(16), Span(5)); }, CLBlastInvalidValue},
+        MeasuredCase{"CopyOfAllTheSourceHolds", 4, [](MeasuredSizes& c) { c.copyOf(bytes(16), Span(4)); }, CLBlastSuccess},
+        MeasuredCase{"EmptyCopyGoesIntoNoBuffer", 4,
                      [](MeasuredSizes& c) {
                          const Memory copy = c.copyOf(bytes(64), Span(4) * kNegativeOne + 4);
                          c.reaches(copy, 4, 4, kNegativeOne, vectorX);
                      },
-                     CLBlastSuccess},
+                     CLBlastInvalidMemObject},
+        MeasuredCase{"CopyFromNoBuffer", 4, [](MeasuredSizes& c) { c.copyOf(Memory(nullptr), Span(4)); },
+                     CLBlastInvalidMemObject},
+        // No kernel runs before the copy: its refusal stands whatever an earlier operand reaches.
+        MeasuredCase{"CopyPastTheSourceAfterAnAccessOutside", 4,
+                     [](MeasuredSizes& c) {
+                         c.vector(bytes(32), 4, kLast - 2, 3, vectorX);
+                         c.copyOf(bytes(32), Span(4) * 3 + (kLast - 2));
+                     },
+                     CLBlastInvalidValue},
+        MeasuredCase{"EmptyCopyAfterAnAccessOutside", 4,
+                     [](MeasuredSizes& c) {
+                         c.vector(bytes(4), 1, kLast, 1, vectorX);
+                         c.copyOf(bytes(4), Span(1) + kLast);
+                     },
+                     CLBlastInvalidMemObject},
+        MeasuredCase{"CopyThatFitsLeavesAnAccessOutsideRefused", 4,
+                     [](MeasuredSizes& c) {
+                         c.vector(bytes(64), 4, 2, kNegativeOne, vectorX);
+                         c.copyOf(bytes(64), Span(4) * kNegativeOne + 6);
+                     },
+                     CLBlastInsufficientMemoryX},
         MeasuredCase{"CopyAfterARefusal", 4,
                      [](MeasuredSizes& c) { c.dimensions({0}); c.copyOf(bytes(16), Span(kLast / 4)); }, CLBlastSuccess},
         MeasuredCase{"BackwardsOnAnUntestedCopyTooShortForIt", 16,
@@ -176,7 +201,55 @@ INSTANTIATE_TEST_SUITE_P(
                          const Memory copy = c.copyOf(bytes(64), Span(4) * kNegativeOne + 6);
                          c.vector(copy, 4, 6, kNegativeOne, vectorX);
                      },
-                     CLBlastSuccess}),
+                     CLBlastSuccess},
+        // Buffers that hold elements past an int's reach, as no device here makes them.
+        MeasuredCase{"LastIntIndexIsLeftToCLBlast", 4,
+                     [](MeasuredSizes& c) { c.vector(bytes(kBeyondAnInt), 2, kIntLimit - 2, 1, vectorX); }, CLBlastSuccess},
+        MeasuredCase{"IndexPastAnIntIsNotImplemented", 4,
+                     [](MeasuredSizes& c) { c.vector(bytes(kBeyondAnInt), 2, kIntLimit - 1, 1, vectorX); },
+                     CLBlastNotImplemented},
+        MeasuredCase{"BackwardsFromPastAnInt", 4,
+                     [](MeasuredSizes& c) { c.vector(bytes(kBeyondAnInt), 2, kIntLimit, kNegativeOne, vectorY); },
+                     CLBlastNotImplemented},
+        MeasuredCase{"MatrixEndingOnTheLastIntIndex", 4,
+                     [](MeasuredSizes& c) { c.matrix(bytes(kBeyondAnInt), size_t{1} << 16, size_t{1} << 15, 0, size_t{1} << 16, matrixC); },
+                     CLBlastSuccess},
+        MeasuredCase{"MatrixOneElementPastTheLastIntIndex", 4,
+                     [](MeasuredSizes& c) { c.matrix(bytes(kBeyondAnInt), size_t{1} << 16, size_t{1} << 15, 1, size_t{1} << 16, matrixC); },
+                     CLBlastNotImplemented},
+        MeasuredCase{"PackedTrianglePastAnInt", 8,
+                     [](MeasuredSizes& c) { c.packed(bytes(kBeyondAnInt), 65536, 0, matrixA); }, CLBlastNotImplemented},
+        MeasuredCase{"ScalarPastAnInt", 8, [](MeasuredSizes& c) { c.scalar(bytes(kBeyondAnInt), kIntLimit); },
+                     CLBlastNotImplemented},
+        MeasuredCase{"IndexResultAtTheLastIntIndex", 16, [](MeasuredSizes& c) { c.index(bytes(kBeyondAnInt), kIntLimit - 1); },
+                     CLBlastSuccess},
+        MeasuredCase{"DimensionPastAnIntWithEveryAccessInside", 1,
+                     [](MeasuredSizes& c) { c.dimensions({kIntLimit}).vector(bytes(kBeyondAnInt), kIntLimit, 0, 1, vectorX); },
+                     CLBlastNotImplemented},
+        // symm makes A full with a kernel before it tests B: a dimension past an int that only B's
+        // test would show leaves B's refusal to come first; an index past an int in A does not.
+        MeasuredCase{"CLBlastsRefusalAfterWorkAndADimensionPastAnInt", 4,
+                     [](MeasuredSizes& c) {
+                         c.dimensions({4, kIntLimit}).matrix(bytes(64), 4, 4, 0, 4, matrixA).work()
+                             .matrix(bytes(64), kIntLimit, 4, 0, 4, matrixB);
+                     },
+                     CLBlastInvalidLeadDimB},
+        MeasuredCase{"WorkAfterAnIndexPastAnInt", 4,
+                     [](MeasuredSizes& c) {
+                         c.matrix(bytes(kBeyondAnInt), 4, 4, kIntLimit, 4, matrixA).work()
+                             .matrix(bytes(64), 8, 4, 0, 4, matrixB);
+                     },
+                     CLBlastNotImplemented},
+        MeasuredCase{"CLBlastsRefusalAfterAnIndexPastAnIntIsAnsweredForIt", 4,
+                     [](MeasuredSizes& c) {
+                         c.vector(bytes(kBeyondAnInt), 2, kIntLimit, 1, vectorX).vector(bytes(16), 5, 0, 1, vectorY);
+                     },
+                     CLBlastInsufficientMemoryY},
+        MeasuredCase{"AccessOutsideOutranksAnEarlierIndexPastAnInt", 4,
+                     [](MeasuredSizes& c) {
+                         c.vector(bytes(kBeyondAnInt), 2, kIntLimit, 1, vectorX).vector(bytes(16), 3, kLast, 1, vectorY);
+                     },
+                     CLBlastInsufficientMemoryY}),
     [](const testing::TestParamInfo<MeasuredCase>& info) { return std::string(info.param.name); });
 
 TEST(MeasuredSizesQueueTest, InvalidQueueIsLeftToCLBlastWhateverFollows)

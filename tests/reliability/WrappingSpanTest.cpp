@@ -129,6 +129,45 @@ TEST_P(OwnRefusalTest, JavaGetsTheStatusOfTheDirectCall)
 INSTANTIATE_TEST_SUITE_P(AcrossLevels, OwnRefusalTest, testing::ValuesIn(ownRefusalCases()),
                          [](const testing::TestParamInfo<OwnRefusalCase>& info) { return std::string(info.param.name); });
 
+// Sizes of moderate magnitude, none past 2^33, whose products wrap: a guard that took sizes this small
+// for safe without asking would hand them to CLBlast, whose wrapped test passes. CLBlast would then
+// run its kernels with a length its int cannot hold.
+struct ModerateSizesCase
+{
+    const char* name;
+    const char* routine;
+    Sizes sizes;
+    CLBlastStatusCode status;
+};
+
+void PrintTo(const ModerateSizesCase& moderate, std::ostream* out) { *out << moderate.name; }
+
+class ModerateSizesTest : public testing::TestWithParam<ModerateSizesCase>
+{
+};
+
+TEST_P(ModerateSizesTest, SpanThatWrapsIsRefused)
+{
+    const Routine& routine = routineNamed(GetParam().routine);
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    const BufferSet buffers(routine, kFirstFence);
+    const RoutineCall call(env, routine, validArgumentsWith(routine, buffers, GetParam().sizes));
+    expectRefusedThroughJava(env, call, buffers, GetParam().status);
+}
+
+constexpr int64_t kHalfTurnOfAnInt = int64_t{1} << 31;
+
+INSTANTIATE_TEST_SUITE_P(
+    BelowTwoToThe40, ModerateSizesTest,
+    testing::Values(
+        ModerateSizesCase{"SaxpyBothVectorsWrap", "CLBlastSaxpy",
+                          {{"n", kHalfTurnOfAnInt + 1}, {"x_inc", kHalfTurnOfAnInt}, {"y_inc", kHalfTurnOfAnInt}},
+                          CLBlastInsufficientMemoryX},
+        ModerateSizesCase{"SasumXWrapsWithFourByteElements", "CLBlastSasum",
+                          {{"n", (int64_t{1} << 30) + 1}, {"x_inc", int64_t{1} << 32}}, CLBlastInsufficientMemoryX}),
+    [](const testing::TestParamInfo<ModerateSizesCase>& info) { return std::string(info.param.name); });
+
 // One offset of a routine set to a value past the end of memory.
 struct OffsetCase
 {

@@ -191,13 +191,16 @@ std::vector<unsigned char> asBytes(const std::vector<Component>& components)
     return std::vector<unsigned char>(first, first + components.size() * sizeof(Component));
 }
 
+// The bytes of chosen buffers, by parameter name; the others hold BUFFER_ELEMENTS elements.
+using BufferBytes = std::map<std::string, size_t>;
+
 // One device buffer per buffer parameter of a routine, filled with data derived from the
 // parameter's name: two sets for the same routine start out equal. With a fence, each buffer lies
 // between margins that hold its sentinel.
 class BufferSet
 {
 public:
-    explicit BufferSet(const Routine& routine, std::optional<Fence> fence = std::nullopt)
+    explicit BufferSet(const Routine& routine, std::optional<Fence> fence = std::nullopt, const BufferBytes& bytes = {})
         : type_(elementTypeOf(routine.name))
     {
         for (size_t index = 0; index < routine.parameters.size(); ++index)
@@ -205,7 +208,9 @@ public:
             if (routine.kinds[index] == ParameterKind::Buffer)
             {
                 const std::string& parameter = routine.parameters[index];
-                std::vector<unsigned char> initial = initialContents(parameter);
+                const auto chosen = bytes.find(parameter);
+                std::vector<unsigned char> initial =
+                    initialContents(parameter, chosen == bytes.end() ? BUFFER_ELEMENTS * elementBytes(type_) : chosen->second);
                 DeviceBuffer device = fence ? DeviceBuffer(initial.data(), initial.size(), *fence)
                                             : DeviceBuffer(initial.data(), initial.size());
                 buffers_.push_back({parameter, std::move(initial), std::move(device)});
@@ -252,11 +257,15 @@ private:
         DeviceBuffer device;
     };
 
-    std::vector<unsigned char> initialContents(const std::string& parameter) const
+    std::vector<unsigned char> initialContents(const std::string& parameter, size_t bytes) const
     {
-        const size_t components = BUFFER_ELEMENTS * (isComplex(type_) ? 2 : 1);
-        return isSingle(type_) ? asBytes(pseudoRandomComponents<float>(components, seedOf(parameter)))
-                      : asBytes(pseudoRandomComponents<double>(components, seedOf(parameter)));
+        const size_t componentBytes = isSingle(type_) ? sizeof(float) : sizeof(double);
+        const size_t components = (bytes + componentBytes - 1) / componentBytes;
+        std::vector<unsigned char> contents =
+            isSingle(type_) ? asBytes(pseudoRandomComponents<float>(components, seedOf(parameter)))
+                            : asBytes(pseudoRandomComponents<double>(components, seedOf(parameter)));
+        contents.resize(bytes);
+        return contents;
     }
 
     const NamedBuffer& named(const std::string& parameter) const
@@ -322,10 +331,11 @@ inline std::vector<NativeValue> validArguments(const Routine& routine, const Con
 // Sizes, offsets or increments by parameter name.
 using Sizes = std::vector<std::pair<std::string, int64_t>>;
 
-// The valid arguments of the first configuration with some sizes replaced.
-inline std::vector<NativeValue> validArgumentsWith(const Routine& routine, const BufferSet& buffers, const Sizes& sizes)
+// The valid arguments of a configuration, the first by default, with some sizes replaced.
+inline std::vector<NativeValue> validArgumentsWith(const Routine& routine, const BufferSet& buffers, const Sizes& sizes,
+                                                   const Configuration& configuration = configurations().front())
 {
-    std::vector<NativeValue> values = validArguments(routine, configurations().front(), buffers);
+    std::vector<NativeValue> values = validArguments(routine, configuration, buffers);
     for (const auto& [parameter, value] : sizes)
     {
         values[parameterIndex(routine, parameter)].integer = value;
