@@ -168,17 +168,18 @@ std::vector<GuardedCase> negativeIncrementCases()
         {"StrmvCopyLargerThanTheDeviceAllocates", "CLBlastStrmv", {{"n", int64_t{1} << 27}, {"x_inc", int64_t{1} << 27}},
          endsProcess()},
     };
-    // A negative offset under a positive increment: the copy of n * x_inc + x_offset elements runs
-    // past x's buffer for an increment of 24 (the last access, 6 * 24 - 1, lies inside it); for an
-    // increment of 1 and an offset of -n it is empty.
+    // The copy of n * x_inc + x_offset elements runs past x's buffer of 160 for an increment of 24,
+    // whose last access, 6 * 24 + x_offset, lies inside it: from a negative offset, and from offset 0
+    // with sizes small enough to need no other check. For an increment of 1 and an offset of -n the
+    // copy is empty.
     for (const char* stem : {"trmv", "tbmv", "tpmv", "trsv"})
     {
         for (const char* precision : {"S", "C"})
         {
             const std::string routine = std::string("CLBlast") + precision + stem;
-            for (int64_t offset : {-1, -2})
+            for (int64_t offset : {0, -1, -2})
             {
-                cases.push_back({routine.substr(7) + "CopyPastXFromOffset" + std::to_string(-offset), routine,
+                cases.push_back({routine.substr(7) + "CopyPastXFromOffset" + (offset < 0 ? "Minus" : "") + std::to_string(-offset), routine,
                                  {{"x_offset", offset}, {"x_inc", 24}}, copyRefused(CLBlastInvalidValue)});
             }
             cases.push_back({routine.substr(7) + "EmptyCopy", routine, {{"x_offset", -n}, {"x_inc", 1}},
