@@ -33,7 +33,8 @@ class SpanFinderTest : public testing::TestWithParam<SpanCase>
 
 TEST_P(SpanFinderTest, FindsWhereCLBlastsArithmeticWrapsOrAnIndexPassesAnInt)
 {
-    SpanFinder finder;
+    cl_command_queue queue = testDevice().queue;
+    SpanFinder finder(&queue);
     GetParam().checks(finder);
     EXPECT_EQ(finder.mustMeasure(), GetParam().mustMeasure);
 }

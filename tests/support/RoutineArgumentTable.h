@@ -197,8 +197,9 @@ std::vector<unsigned char> asBytes(const std::vector<Component>& components)
 class BufferSet
 {
 public:
-    explicit BufferSet(const Routine& routine, std::optional<Fence> fence = std::nullopt)
-        : type_(elementTypeOf(routine.name))
+    explicit BufferSet(const Routine& routine, std::optional<Fence> fence = std::nullopt,
+                       size_t elements = BUFFER_ELEMENTS)
+        : type_(elementTypeOf(routine.name)), elements_(elements)
     {
         for (size_t index = 0; index < routine.parameters.size(); ++index)
         {
@@ -254,7 +255,7 @@ private:
 
     std::vector<unsigned char> initialContents(const std::string& parameter) const
     {
-        const size_t components = BUFFER_ELEMENTS * (isComplex(type_) ? 2 : 1);
+        const size_t components = elements_ * (isComplex(type_) ? 2 : 1);
         return isSingle(type_) ? asBytes(pseudoRandomComponents<float>(components, seedOf(parameter)))
                       : asBytes(pseudoRandomComponents<double>(components, seedOf(parameter)));
     }
@@ -269,6 +270,7 @@ private:
     }
 
     ElementType type_;
+    size_t elements_;
     std::vector<NamedBuffer> buffers_;
 };
 

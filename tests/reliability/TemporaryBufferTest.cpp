@@ -1,0 +1,259 @@
+// CLBlast's temporaries in the level-3 routines: gemm's indirect road, and the gemms inside symm, hemm,
+// trmm and trsm, allocate padded copies of the matrices after their tests, and CLBlast 1.5.3 ends the
+// process where the device refuses one. Through Java such a call is refused with
+// CLBlastInvalidBufferSize before CLBlast is called; a call whose every allocation the device makes
+// runs as the direct call does.
+//
+// The device's largest allocation is the library's to ask, and a stand-in answers it here: the size of
+// CLBlast's largest allocation in the direct call, or one byte less, so that small buffers stand for a
+// device at its limit. CLBlast takes its indirect road from small sizes on in this program (its tuning
+// parameter overridden), so that the temporaries are those of small matrices; one dimension stays long
+// enough that the library's bound passes what every device allocates, where it asks the device.
+
+#include <gtest/gtest.h>
+
+#include "FencedAllocations.h"
+#include "RefusedCalls.h"
+#include "ReportedDeviceLimits.h"
+#include "RoutineArgumentTable.h"
+#include "Routines.h"
+#include "TestJvm.h"
+#include "TestOpenCL.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+class IndirectGemmFromSmallSizes : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const char* names[] = {"XGEMM_MIN_INDIRECT_SIZE"};
+        const size_t values[] = {8};
+        for (CLBlastPrecision precision : {CLBlastPrecisionSingle, CLBlastPrecisionDouble, CLBlastPrecisionComplexSingle,
+                                           CLBlastPrecisionComplexDouble})
+        {
+            ASSERT_EQ(CLBlastOverrideParameters(testDevice().device, "GemmRoutine", precision, 1, names, values),
+                      CLBlastSuccess);
+        }
+    }
+};
+
+const testing::Environment* const indirectGemm = testing::AddGlobalTestEnvironment(new IndirectGemmFromSmallSizes);
+
+// The short dimensions and the long one; trsm solves in blocks of 16, so its short side spans three.
+constexpr int64_t kShort = 16;
+constexpr int64_t kSolved = 40;
+constexpr int64_t kLong = 32768;
+
+struct TemporaryCase
+{
+    const char* routine;
+    Configuration configuration;
+};
+
+void PrintTo(const TemporaryCase& temporaryCase, std::ostream* out)
+{
+    *out << temporaryCase.routine << "_" << temporaryCase.configuration.name;
+}
+
+std::vector<TemporaryCase> temporaryCases()
+{
+    std::vector<TemporaryCase> cases;
+    for (const char* routine : {"CLBlastSgemm", "CLBlastCgemm", "CLBlastZgemm", "CLBlastSsymm", "CLBlastChemm",
+                                "CLBlastDsymm", "CLBlastStrmm", "CLBlastCtrmm", "CLBlastStrsm", "CLBlastCtrsm",
+                                "CLBlastDtrsm"})
+    {
+        for (const Configuration& configuration : configurations()) cases.push_back({routine, configuration});
+    }
+    return cases;
+}
+
+// Sizes for the case: one matrix dimension long, the others short; leading dimensions and offsets a
+// little past the least, each different. The elements of the largest buffer go to `elements`.
+Sizes sizesFor(const Routine& routine, const Configuration& configuration, size_t& elements)
+{
+    const std::string stem = routineStem(routine.name);
+    const bool rowMajor = configuration.layout == CLBlastLayoutRowMajor;
+    const auto rotated = [&](int transpose) {
+        return rowMajor == (validTranspose(routine, transpose) == CLBlastTransposeNo);
+    };
+    std::map<std::string, int64_t> sizes;
+    // Matrix by its dimensions as CLBlast counts them: `one` elements per run, `two` runs.
+    const auto matrix = [&](const std::string& name, int64_t one, int64_t two, int64_t extra) {
+        sizes[name + "_ld"] = one + extra;
+        sizes[name + "_offset"] = extra + 1;
+        elements = std::max(elements, static_cast<size_t>((one + extra) * (two - 1) + one + extra + 1));
+    };
+    if (stem == "gemm")
+    {
+        const int64_t m = kShort, n = kShort, k = kLong;
+        sizes = {{"m", m}, {"n", n}, {"k", k}};
+        const bool aRotated = rotated(configuration.aTranspose);
+        const bool bRotated = rotated(configuration.bTranspose);
+        matrix("a", aRotated ? k : m, aRotated ? m : k, 1);
+        matrix("b", bRotated ? n : k, bRotated ? k : n, 2);
+        matrix("c", rowMajor ? n : m, rowMajor ? m : n, 3);
+    }
+    else
+    {
+        const int64_t side = stem == "trsm" ? kSolved : kShort;
+        const bool left = configuration.side == CLBlastSideLeft;
+        const int64_t m = left ? side : kLong, n = left ? kLong : side;
+        sizes = {{"m", m}, {"n", n}};
+        matrix("a", side, side, 1);
+        matrix("b", rowMajor ? n : m, rowMajor ? m : n, 2);
+        if (routine.hasParameter("c_ld")) matrix("c", rowMajor ? n : m, rowMajor ? m : n, 3);
+    }
+    return Sizes(sizes.begin(), sizes.end());
+}
+
+class TemporaryTest : public testing::TestWithParam<TemporaryCase>
+{
+protected:
+    const Routine& routine = routineNamed(GetParam().routine);
+    JNIEnv* env = testEnv();
+    LocalFrame frame{env};
+    size_t elements = 0;
+    const Sizes sizes = sizesFor(routine, GetParam().configuration, elements);
+
+    std::vector<NativeValue> arguments(const BufferSet& buffers) const
+    {
+        std::vector<NativeValue> values = validArguments(routine, GetParam().configuration, buffers);
+        for (const auto& [parameter, value] : sizes) values[parameterIndex(routine, parameter)].integer = value;
+        return values;
+    }
+};
+
+TEST_P(TemporaryTest, RunsWhereTheDeviceMakesCLBlastsLargestBufferAndIsRefusedOneByteBelow)
+{
+    const BufferSet direct(routine, kFirstFence, elements);
+    std::vector<size_t> allocations;
+    {
+        FencedAllocations clblastsOwn(kFirstFence);
+        RoutineCall call(env, routine, arguments(direct));
+        ASSERT_EQ(call.direct(), CLBlastSuccess) << "the direct call";
+        call.finishDirect();
+        clFinish(testDevice().queue);
+        allocations = clblastsOwn.sizes();
+        ASSERT_TRUE(clblastsOwn.marginsIntact()) << "the direct call wrote outside CLBlast's own buffers";
+    }
+    ASSERT_TRUE(direct.marginsIntact()) << "the direct call wrote outside its buffers";
+    ASSERT_FALSE(allocations.empty()) << "the direct call allocated no temporary";
+    const size_t largest = *std::max_element(allocations.begin(), allocations.end());
+
+    {
+        const ReportedAllocationLimit limit(largest);
+        const BufferSet buffers(routine, kFirstFence, elements);
+        RoutineCall call(env, routine, arguments(buffers));
+        ASSERT_EQ(call.throughJava(), CLBlastSuccess);
+        expectNoPendingException(env, routine.name.c_str());
+        call.finishJava();
+        EXPECT_GT(limit.queries(), 0u) << "the device's limit was not asked";
+        for (const std::string& buffer : buffers.names())
+        {
+            EXPECT_TRUE(buffers.readWithMargins(buffer) == direct.readWithMargins(buffer))
+                << buffer << " differs from the direct call's";
+        }
+    }
+
+    const ReportedAllocationLimit limit(largest - 1);
+    const BufferSet buffers(routine, kFirstFence, elements);
+    const RoutineCall call(env, routine, arguments(buffers));
+    expectRefusedThroughJava(env, call, buffers, CLBlastInvalidBufferSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level3, TemporaryTest, testing::ValuesIn(temporaryCases()),
+                         [](const testing::TestParamInfo<TemporaryCase>& info) {
+                             return std::string(info.param.routine) + "_" + info.param.configuration.name;
+                         });
+
+// Below the sizes whose temporaries could pass what every device allocates, the library asks nothing,
+// whatever the device would answer: at once for all sizes below 512, from a bound out of line above.
+TEST(TemporaryCost, CallsWhoseTemporariesEveryDeviceMakesAskNoLimit)
+{
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    const Routine& routine = routineNamed("CLBlastSgemm");
+    const Sizes small = {{"m", 64}, {"n", 64}, {"k", 64}, {"a_ld", 64}, {"b_ld", 64}, {"c_ld", 64}};
+    const Sizes longer = {{"m", 16}, {"n", 16}, {"k", 1024}, {"a_ld", 1024}, {"b_ld", 1024}, {"c_ld", 16}};
+    for (const Sizes& sizes : {small, longer})
+    {
+        const BufferSet buffers(routine, kFirstFence, 16 * 1024 + 64);
+        const ReportedAllocationLimit limit(1);
+        RoutineCall call(env, routine, validArgumentsWith(routine, buffers, sizes));
+        EXPECT_EQ(call.throughJava(), CLBlastSuccess);
+        expectNoPendingException(env, routine.name.c_str());
+        call.finishJava();
+        EXPECT_EQ(limit.queries(), 0u) << "k=" << sizes[2].second;
+    }
+}
+
+// Direct calls that end the process: spans that wrap pass CLBlast's tests on small buffers, and the
+// device then refuses the buffer CLBlast allocates before its first kernel. Through Java they are
+// refused with CLBlastInvalidBufferSize, which stands over the buffer that the wrapped span reaches
+// outside, as no kernel has run. The arguments are those of RoutineArgumentTable.h but for the case's:
+// row-major, left side, A not transposed, B transposed.
+struct EndsProcessCase
+{
+    const char* name;
+    const char* routine;
+    Sizes sizes;
+};
+
+void PrintTo(const EndsProcessCase& endsCase, std::ostream* out) { *out << endsCase.name; }
+
+// The offset that wraps a matrix's span of `one` elements in `two` runs `ld` apart to one element.
+int64_t wrappingOffset(int64_t one, int64_t two, int64_t ld) { return 1 - (ld * (two - 1) + one); }
+
+std::vector<EndsProcessCase> endsProcessCases()
+{
+    constexpr int64_t kGemm = 28001;
+    constexpr int64_t kSquare = int64_t{1} << 17;
+    constexpr int64_t kSolve = int64_t{1} << 28;
+    const int64_t gemmOffset = wrappingOffset(kGemm, kGemm, kGemm);
+    return {
+        // Padded to tiles, the three 28001×28001 matrices need more than 9 GB in one buffer.
+        {"SgemmTemporary", "CLBlastSgemm",
+         {{"m", kGemm}, {"n", kGemm}, {"k", kGemm}, {"a_ld", kGemm}, {"b_ld", kGemm}, {"c_ld", kGemm},
+          {"a_offset", gemmOffset}, {"b_offset", gemmOffset}, {"c_offset", gemmOffset}}},
+        // A made full: 2^34 elements.
+        {"SsymmSquareA", "CLBlastSsymm",
+         {{"m", kSquare}, {"n", 1}, {"a_ld", kSquare}, {"a_offset", wrappingOffset(kSquare, kSquare, kSquare)},
+          {"b_ld", 1}, {"c_ld", 1}}},
+        {"StrmmSquareA", "CLBlastStrmm",
+         {{"m", kSquare}, {"n", 1}, {"a_ld", kSquare}, {"a_offset", wrappingOffset(kSquare, kSquare, kSquare)},
+          {"b_ld", 1}, {"b_offset", wrappingOffset(1, kSquare, 1)}}},
+        // The inverses of A's diagonal blocks: 2^32 elements.
+        {"StrsmInverses", "CLBlastStrsm",
+         {{"m", kSolve}, {"n", 1}, {"a_ld", kSolve}, {"a_offset", wrappingOffset(kSolve, kSolve, kSolve)},
+          {"b_ld", 1}, {"b_offset", wrappingOffset(1, kSolve, 1)}}},
+    };
+}
+
+class EndsProcessTest : public testing::TestWithParam<EndsProcessCase>
+{
+};
+
+TEST_P(EndsProcessTest, DirectCallEndsTheProcessAndTheJavaCallIsRefused)
+{
+    const Routine& routine = routineNamed(GetParam().routine);
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    const BufferSet buffers(routine, kFirstFence);
+    const RoutineCall call(env, routine, validArgumentsWith(routine, buffers, GetParam().sizes));
+    // A process of its own, started afresh, not forked from this one with its JVM and OpenCL threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(call.direct(), "") << "the direct call does not end the process";
+    expectRefusedThroughJava(env, call, buffers, CLBlastInvalidBufferSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level3, EndsProcessTest, testing::ValuesIn(endsProcessCases()),
+                         [](const testing::TestParamInfo<EndsProcessCase>& info) { return std::string(info.param.name); });
+}
