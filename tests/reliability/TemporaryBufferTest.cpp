@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "FencedAllocations.h"
+#include "Level3Temporaries.h"
 #include "RefusedCalls.h"
 #include "ReportedDeviceLimits.h"
 #include "RoutineArgumentTable.h"
@@ -29,28 +30,34 @@
 
 namespace
 {
+// CLBlast's gemm takes its indirect road where m * n * k reaches the cube of this.
+void indirectGemmFrom(size_t size)
+{
+    const char* names[] = {"XGEMM_MIN_INDIRECT_SIZE"};
+    const size_t values[] = {size};
+    for (CLBlastPrecision precision : {CLBlastPrecisionSingle, CLBlastPrecisionDouble, CLBlastPrecisionComplexSingle,
+                                       CLBlastPrecisionComplexDouble})
+    {
+        ASSERT_EQ(CLBlastOverrideParameters(testDevice().device, "GemmRoutine", precision, 1, names, values),
+                  CLBlastSuccess);
+    }
+}
+
+constexpr size_t kIndirectFrom = 8;
+
 class IndirectGemmFromSmallSizes : public testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        const char* names[] = {"XGEMM_MIN_INDIRECT_SIZE"};
-        const size_t values[] = {8};
-        for (CLBlastPrecision precision : {CLBlastPrecisionSingle, CLBlastPrecisionDouble, CLBlastPrecisionComplexSingle,
-                                           CLBlastPrecisionComplexDouble})
-        {
-            ASSERT_EQ(CLBlastOverrideParameters(testDevice().device, "GemmRoutine", precision, 1, names, values),
-                      CLBlastSuccess);
-        }
-    }
+    void SetUp() override { indirectGemmFrom(kIndirectFrom); }
 };
 
 const testing::Environment* const indirectGemm = testing::AddGlobalTestEnvironment(new IndirectGemmFromSmallSizes);
 
-// The short dimensions and the long one; trsm solves in blocks of 16, so its short side spans three.
+// The short dimensions and the long one, below the sizes that go to CLBlast at once in other routines;
+// trsm solves in blocks of 16, so its short side spans three.
 constexpr int64_t kShort = 16;
 constexpr int64_t kSolved = 40;
-constexpr int64_t kLong = 32768;
+constexpr int64_t kLong = 30000;
 
 struct TemporaryCase
 {
@@ -129,22 +136,31 @@ protected:
         for (const auto& [parameter, value] : sizes) values[parameterIndex(routine, parameter)].integer = value;
         return values;
     }
+
+    int64_t size(const std::string& parameter) const
+    {
+        return std::find_if(sizes.begin(), sizes.end(), [&](const auto& size) { return size.first == parameter; })->second;
+    }
+
+    // The buffers that CLBlast allocates for itself in the direct call, in order.
+    std::vector<size_t> directAllocations(const BufferSet& buffers) const
+    {
+        FencedAllocations clblastsOwn(kFirstFence);
+        RoutineCall call(env, routine, arguments(buffers));
+        EXPECT_EQ(call.direct(), CLBlastSuccess) << "the direct call";
+        call.finishDirect();
+        clFinish(testDevice().queue);
+        EXPECT_TRUE(clblastsOwn.marginsIntact()) << "the direct call wrote outside CLBlast's own buffers";
+        EXPECT_TRUE(buffers.marginsIntact()) << "the direct call wrote outside its buffers";
+        return clblastsOwn.sizes();
+    }
 };
 
 TEST_P(TemporaryTest, RunsWhereTheDeviceMakesCLBlastsLargestBufferAndIsRefusedOneByteBelow)
 {
     const BufferSet direct(routine, kFirstFence, elements);
-    std::vector<size_t> allocations;
-    {
-        FencedAllocations clblastsOwn(kFirstFence);
-        RoutineCall call(env, routine, arguments(direct));
-        ASSERT_EQ(call.direct(), CLBlastSuccess) << "the direct call";
-        call.finishDirect();
-        clFinish(testDevice().queue);
-        allocations = clblastsOwn.sizes();
-        ASSERT_TRUE(clblastsOwn.marginsIntact()) << "the direct call wrote outside CLBlast's own buffers";
-    }
-    ASSERT_TRUE(direct.marginsIntact()) << "the direct call wrote outside its buffers";
+    const std::vector<size_t> allocations = directAllocations(direct);
+    ASSERT_FALSE(HasFailure());
     ASSERT_FALSE(allocations.empty()) << "the direct call allocated no temporary";
     const size_t largest = *std::max_element(allocations.begin(), allocations.end());
 
@@ -172,6 +188,72 @@ TEST_P(TemporaryTest, RunsWhereTheDeviceMakesCLBlastsLargestBufferAndIsRefusedOn
 INSTANTIATE_TEST_SUITE_P(Level3, TemporaryTest, testing::ValuesIn(temporaryCases()),
                          [](const testing::TestParamInfo<TemporaryCase>& info) {
                              return std::string(info.param.routine) + "_" + info.param.configuration.name;
+                         });
+
+// trsm's gemms, one by one: after its copy of B and its inverses of A's diagonal blocks, CLBlast
+// allocates what the size query gives for each gemm that the library walks through, in that order.
+// The gemms' tiles pad blocks of 16 rows and their remainders alike; here the gemms of full blocks take
+// the indirect road and those of the last 8 rows of the 40 do not, so that the order shows too.
+class TriangularSolveTest : public TemporaryTest
+{
+protected:
+    void SetUp() override { indirectGemmFrom(182); }
+    void TearDown() override { indirectGemmFrom(kIndirectFrom); }
+};
+
+template <typename Element>
+std::vector<size_t> solveTemporaries(const TriangularSolveGemms<Element>& gemms)
+{
+    cl_command_queue queue = testDevice().queue;
+    std::vector<size_t> temporaries;
+    gemms.any([&](const GemmTemporary<Element>& gemm) {
+        size_t bytes = 0;
+        EXPECT_TRUE(gemm.bytes(&queue, bytes));
+        if (bytes != 0) temporaries.push_back(bytes);
+        return false;
+    });
+    return temporaries;
+}
+
+TEST_P(TriangularSolveTest, EachGemmAllocatesWhatTheLibraryWalksThrough)
+{
+    const Configuration& configuration = GetParam().configuration;
+    const TriangularSolveGemms<float> gemms(configuration.layout, configuration.side, configuration.triangle,
+        validTranspose(routine, configuration.aTranspose), size("m"), size("n"), size("a_offset"), size("a_ld"),
+        size("b_offset"), size("b_ld"));
+    const std::vector<size_t> expected = solveTemporaries(gemms);
+
+    const BufferSet buffers(routine, kFirstFence, elements);
+    const std::vector<size_t> allocations = directAllocations(buffers);
+    ASSERT_GE(allocations.size(), 2u);
+    EXPECT_EQ(std::vector<size_t>(allocations.begin() + 2, allocations.end()), expected);
+}
+
+std::vector<TemporaryCase> solveCases()
+{
+    std::vector<TemporaryCase> cases;
+    for (const Configuration& configuration : configurations())
+    {
+        for (CLBlastTriangle triangle : {CLBlastTriangleUpper, CLBlastTriangleLower})
+        {
+            for (CLBlastSide side : {CLBlastSideLeft, CLBlastSideRight})
+            {
+                Configuration variant = configuration;
+                variant.triangle = triangle;
+                variant.side = side;
+                cases.push_back({"CLBlastStrsm", variant});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, TriangularSolveTest, testing::ValuesIn(solveCases()),
+                         [](const testing::TestParamInfo<TemporaryCase>& info) {
+                             const Configuration& configuration = info.param.configuration;
+                             return std::string(configuration.name) + "_"
+                                  + (configuration.triangle == CLBlastTriangleUpper ? "Upper" : "Lower")
+                                  + (configuration.side == CLBlastSideLeft ? "Left" : "Right");
                          });
 
 // Below the sizes whose temporaries could pass what every device allocates, the library asks nothing,
