@@ -1,8 +1,9 @@
 #ifndef QUARVELIN_LEVEL3TEMPORARIES_H
 #define QUARVELIN_LEVEL3TEMPORARIES_H
 
-// The gemms that symm, hemm, trmm and trsm run inside, with the arguments CLBlast 1.5.3 gives them:
-// their temporaries are gemm's, of the sizes its size query gives for those arguments.
+// CLBlast 1.5.3's temporaries beyond gemm's own: those of the gemms that symm, hemm, trmm and trsm run
+// inside, with the arguments CLBlast gives them, of the sizes gemm's size query gives for those; and
+// those of the rank updates, padded to the tiles that the query's answers show.
 
 #include <clblast_c.h>
 
@@ -126,5 +127,87 @@ private:
     Passed<CLBlastTranspose> a_transpose_;
     size_t m_, n_, a_offset_, a_ld_, b_offset_, b_ld_;
 };
+
+// The tiles that CLBlast pads gemm's m, n and k to on the queue's device, as its size query shows them:
+// with the other dimensions fixed and every matrix taking a temporary (offsets of 1), the answer stays
+// the same for one tile's worth of a dimension. The fixed dimensions keep the query on the indirect road
+// and its answers far below 2^64 bytes. False where CLBlast does not answer, or a tile passes 4096.
+template <typename Element>
+bool gemmTiles(cl_command_queue* queue, size_t& mTile, size_t& nTile, size_t& kTile)
+{
+    constexpr size_t largestTile = 4096;
+    constexpr size_t fixed = size_t{1} << 20;
+    const auto answer = [queue](size_t m, size_t n, size_t k, size_t& bytes) {
+        return GemmTemporary<Element>{CLBlastLayoutColMajor, CLBlastTransposeNo, CLBlastTransposeNo, m, n, k, 1, m, 1, k,
+                                      1, m}.bytes(queue, bytes);
+    };
+    // The largest value of one dimension whose answer is the answer for 1.
+    const auto tile = [](const auto& answerFor, size_t& found) {
+        size_t first = 0;
+        size_t bytes = 0;
+        if (!answerFor(1, first) || !answerFor(largestTile + 1, bytes) || bytes == first) return false;
+        size_t low = 1;
+        size_t high = largestTile + 1;
+        while (high - low > 1)
+        {
+            const size_t middle = low + (high - low) / 2;
+            if (!answerFor(middle, bytes)) return false;
+            (bytes == first ? low : high) = middle;
+        }
+        found = low;
+        return true;
+    };
+    return tile([&](size_t m, size_t& bytes) { return answer(m, 1, fixed * fixed, bytes); }, mTile)
+        && tile([&](size_t n, size_t& bytes) { return answer(1, n, fixed * fixed, bytes); }, nTile)
+        && tile([&](size_t k, size_t& bytes) { return answer(fixed, fixed, k, bytes); }, kTile);
+}
+
+// CLBlast's Ceil, in its wrapping arithmetic.
+constexpr size_t ceiled(size_t value, size_t tile) { return (1 + (value - 1) / tile) * tile; }
+
+// The temporaries of syrk, herk, syr2k and her2k, each a buffer of its own after all their tests: A (and
+// B) padded to n^ × k^, C to n^ × n^, where n^ is n padded to gemm's m tile and then to its n tile, and k^
+// is k padded to its k tile (found by tracing CLBlast on tiles of many shapes: its C interface has no
+// size query for them). syr2k and her2k allocate them twice, one pass after the other. Where CLBlast
+// leaves A's out, A is n^ × k^ itself and its buffer larger: the larger of the two decides.
+template <typename Element>
+struct RankUpdateTemporary
+{
+    size_t n;
+    size_t k;
+
+    static constexpr Span boundBytes(size_t n, size_t k)
+    {
+        constexpr size_t padding = GemmTemporary<Element>::largestTile - 1;
+        const Span paddedN = Span(n) + 2 * padding;
+        const Span square = paddedN * paddedN * sizeof(Element);
+        const Span rectangle = paddedN * (Span(k) + padding) * sizeof(Element);
+        return square.overflows() || (!rectangle.overflows() && square.wrapped() >= rectangle.wrapped()) ? square
+                                                                                                         : rectangle;
+    }
+    Span boundBytes() const { return boundBytes(n, k); }
+
+    // SIZE_MAX for a buffer of elements whose bytes wrap to none, which the device refuses.
+    bool bytes(cl_command_queue* queue, size_t& bytes) const
+    {
+        size_t mTile = 0, nTile = 0, kTile = 0;
+        if (!gemmTiles<Element>(queue, mTile, nTile, kTile)) return false;
+        const size_t paddedN = ceiled(ceiled(n, mTile), nTile);
+        bytes = 0;
+        for (const size_t elements : {paddedN * ceiled(k, kTile), paddedN * paddedN})
+        {
+            const size_t allocated = elements * sizeof(Element);
+            bytes = std::max(bytes, elements != 0 && allocated == 0 ? SIZE_MAX : allocated);
+        }
+        return true;
+    }
+
+    template <typename Visit>
+    bool any(Visit&& visit) const { return visit(*this); }
+};
+
+static_assert(!RankUpdateTemporary<cl_double2>::boundBytes(smallTemporarySizes - 1, smallTemporarySizes - 1).overflows()
+              && RankUpdateTemporary<cl_double2>::boundBytes(smallTemporarySizes - 1, smallTemporarySizes - 1).wrapped()
+                     <= guaranteedAllocation);
 
 #endif

@@ -21,10 +21,11 @@
 // road: whether the device would refuse the copy is for the buffers' sizes to say.
 //
 // The level-3 routines allocate temporaries of their own after their tests (gemm's padded matrices,
-// also inside symm, hemm, trmm and trsm), and CLBlast 1.5.3 ends the process where the device refuses
-// one. Their sizes are CLBlast's own answer to its gemm size query; it is asked only where a bound from
-// the dimensions could pass the device's largest allocation, and those routines go to CLBlast at once
-// only below smaller sizes, under which no temporary can pass what every device allocates.
+// also inside symm, hemm, trmm and trsm; the rank updates' padded matrices), and CLBlast 1.5.3 ends the
+// process where the device refuses one. Their sizes follow from CLBlast's own answers to its gemm size
+// query, asked only where a bound from the dimensions could pass the device's largest allocation; those
+// routines go to CLBlast at once only below smaller sizes, under which no temporary can pass what every
+// device allocates.
 
 #include <clblast_c.h>
 

@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{"GemmOfCLBlastsLargestTiles", [](SpanFinder& c) { c.temporaries(gemmOf(128, 128, 128, 0)); }, false},
         SpanCase{"SolveWhoseBlockGemmsPassTheDevice", [](SpanFinder& c) { c.temporaries(solveOf(size_t{1} << 30)); }, true},
         SpanCase{"SolveWhoseGemmsFit", [](SpanFinder& c) { c.temporaries(solveOf(64)); }, false},
+        SpanCase{"RankUpdateBeyondTheDevice",
+                 [](SpanFinder& c) { c.temporaries(RankUpdateTemporary<float>{1, size_t{1} << 40}); }, true},
+        SpanCase{"RankUpdateBelowTheDevicesLimit",
+                 [](SpanFinder& c) { c.temporaries(RankUpdateTemporary<float>{4096, 4096}); }, false},
         SpanCase{"OneWrapAmongOrdinarySpans",
                  [](SpanFinder& c) {
                      c.matrix(kAnyBuffer, 8, 8, 0, 8, matrixA).vector(kAnyBuffer, 8, 0, 1, vectorX)
@@ -243,6 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
                          c.vector(bytes(16), 3, kLast, 1, vectorX).work().temporaries(kBeyondEveryDevice);
                      },
                      CLBlastInsufficientMemoryX},
+        MeasuredCase{"RankUpdateBeyondTheDevice", 16,
+                     [](MeasuredSizes& c) { c.temporaries(RankUpdateTemporary<cl_double2>{size_t{1} << 20, 1}); },
+                     CLBlastInvalidBufferSize},
         MeasuredCase{"SolveWhoseBlockGemmsPassTheDevice", 4,
                      [](MeasuredSizes& c) { c.temporaries(solveOf(size_t{1} << 30)); }, CLBlastInvalidBufferSize},
         MeasuredCase{"AllocationBeyondTheDevice", 4,

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <string>
@@ -75,7 +77,8 @@ std::vector<TemporaryCase> temporaryCases()
     std::vector<TemporaryCase> cases;
     for (const char* routine : {"CLBlastSgemm", "CLBlastCgemm", "CLBlastZgemm", "CLBlastSsymm", "CLBlastChemm",
                                 "CLBlastDsymm", "CLBlastStrmm", "CLBlastCtrmm", "CLBlastStrsm", "CLBlastCtrsm",
-                                "CLBlastDtrsm"})
+                                "CLBlastDtrsm", "CLBlastSsyrk", "CLBlastZsyrk", "CLBlastCherk", "CLBlastDsyr2k",
+                                "CLBlastZher2k"})
     {
         for (const Configuration& configuration : configurations()) cases.push_back({routine, configuration});
     }
@@ -107,6 +110,15 @@ Sizes sizesFor(const Routine& routine, const Configuration& configuration, size_
         matrix("a", aRotated ? k : m, aRotated ? m : k, 1);
         matrix("b", bRotated ? n : k, bRotated ? k : n, 2);
         matrix("c", rowMajor ? n : m, rowMajor ? m : n, 3);
+    }
+    else if (stem == "syrk" || stem == "herk" || stem == "syr2k" || stem == "her2k")
+    {
+        const int64_t n = kShort, k = kLong;
+        sizes = {{"n", n}, {"k", k}};
+        const bool rotatedAB = rotated(configuration.aTranspose);
+        matrix("a", rotatedAB ? k : n, rotatedAB ? n : k, 1);
+        if (routine.hasParameter("b_ld")) matrix("b", rotatedAB ? k : n, rotatedAB ? n : k, 2);
+        matrix("c", n, n, 3);
     }
     else
     {
@@ -168,8 +180,9 @@ TEST_P(TemporaryTest, RunsWhereTheDeviceMakesCLBlastsLargestBufferAndIsRefusedOn
         const ReportedAllocationLimit limit(largest);
         const BufferSet buffers(routine, kFirstFence, elements);
         RoutineCall call(env, routine, arguments(buffers));
-        ASSERT_EQ(call.throughJava(), CLBlastSuccess);
+        const jint status = call.throughJava();
         expectNoPendingException(env, routine.name.c_str());
+        ASSERT_EQ(status, CLBlastSuccess);
         call.finishJava();
         EXPECT_GT(limit.queries(), 0u) << "the device's limit was not asked";
         for (const std::string& buffer : buffers.names())
@@ -277,6 +290,76 @@ TEST(TemporaryCost, CallsWhoseTemporariesEveryDeviceMakesAskNoLimit)
     }
 }
 
+// The rank updates' temporaries on tiles of other sizes: m and n tiles of 48 and 32, which pad n to
+// different sizes in one order and the other. CLBlast's tuning is overridden in a process of its own;
+// there the guard finds the tiles from the size query. Some of these shapes fail in CLBlast's kernel
+// (-55) after the allocation: Java gets that status too.
+struct RetunedCase
+{
+    const char* routine;
+    int64_t n;
+};
+
+bool matchesAtTheLimit(const RetunedCase& retuned)
+{
+    const Routine& routine = routineNamed(retuned.routine);
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    Sizes sizes = {{"n", retuned.n}, {"k", kLong}, {"a_ld", kLong}, {"c_ld", retuned.n}};
+    if (routine.hasParameter("b_ld")) sizes.push_back({"b_ld", kLong});
+    const size_t elements = static_cast<size_t>(retuned.n * kLong + 64);
+    const BufferSet direct(routine, kFirstFence, elements);
+    CLBlastStatusCode status = CLBlastSuccess;
+    size_t largest = 0;
+    {
+        FencedAllocations clblastsOwn(kFirstFence);
+        RoutineCall call(env, routine, validArgumentsWith(routine, direct, sizes));
+        status = call.direct();
+        call.finishDirect();
+        clFinish(testDevice().queue);
+        const std::vector<size_t> allocations = clblastsOwn.sizes();
+        if (allocations.empty()) return false;
+        largest = *std::max_element(allocations.begin(), allocations.end());
+    }
+    const auto javaStatus = [&](size_t limitBytes) {
+        const ReportedAllocationLimit limit(limitBytes);
+        const BufferSet buffers(routine, kFirstFence, elements);
+        RoutineCall call(env, routine, validArgumentsWith(routine, buffers, sizes));
+        const jint result = call.throughJava();
+        clFinish(testDevice().queue);
+        return env->ExceptionCheck() ? BINDING_FAILURE : result;
+    };
+    const jint atTheLimit = javaStatus(largest);
+    const jint belowIt = javaStatus(largest - 1);
+    std::fprintf(stderr, "%s n=%lld: direct %d allocating %zu bytes at most; through Java %d at that limit, %d below\n",
+                 retuned.routine, static_cast<long long>(retuned.n), status, largest, atTheLimit, belowIt);
+    return atTheLimit == status && belowIt == CLBlastInvalidBufferSize;
+}
+
+TEST(RetunedTiles, RankUpdatesRunAtTheLimitAndAreRefusedOneByteBelow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto retuneAndCall = [] {
+        const char* names[] = {"GEMMK", "KREG", "KWG", "KWI", "MDIMA", "MDIMC", "MWG", "NDIMB",
+                               "NDIMC", "NWG", "SA", "SB", "STRM", "STRN", "VWM", "VWN"};
+        const size_t values[] = {0, 1, 16, 2, 8, 8, 48, 8, 8, 32, 0, 0, 0, 0, 2, 2};
+        for (CLBlastPrecision precision : {CLBlastPrecisionSingle, CLBlastPrecisionComplexSingle})
+        {
+            if (CLBlastOverrideParameters(testDevice().device, "Xgemm", precision, 16, names, values) != CLBlastSuccess)
+            {
+                std::exit(2);
+            }
+        }
+        for (const RetunedCase& retuned : {RetunedCase{"CLBlastSsyrk", 20}, RetunedCase{"CLBlastSsyrk", 70},
+                                           RetunedCase{"CLBlastCher2k", 100}})
+        {
+            if (!matchesAtTheLimit(retuned)) std::exit(1);
+        }
+        std::exit(0);
+    };
+    EXPECT_EXIT(retuneAndCall(), testing::ExitedWithCode(0), "");
+}
+
 // Direct calls that end the process: spans that wrap pass CLBlast's tests on small buffers, and the
 // device then refuses the buffer CLBlast allocates before its first kernel. Through Java they are
 // refused with CLBlastInvalidBufferSize, which stands over the buffer that the wrapped span reaches
@@ -316,6 +399,9 @@ std::vector<EndsProcessCase> endsProcessCases()
         {"StrsmInverses", "CLBlastStrsm",
          {{"m", kSolve}, {"n", 1}, {"a_ld", kSolve}, {"a_offset", wrappingOffset(kSolve, kSolve, kSolve)},
           {"b_ld", 1}, {"b_offset", wrappingOffset(1, kSolve, 1)}}},
+        // A padded to n^ × k^: 2^35 elements.
+        {"SsyrkPaddedA", "CLBlastSsyrk",
+         {{"n", 1}, {"k", kSolve * 4}, {"a_ld", kSolve * 4}, {"a_offset", wrappingOffset(kSolve * 4, 1, kSolve * 4)}}},
     };
 }
 
