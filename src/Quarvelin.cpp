@@ -78,7 +78,7 @@ struct MatrixMatrix
 };
 
 // A is k×k with k = m for the left side, n otherwise; CLBlast allocates a full k×k copy and fills it
-// (work) before it tests B and C, then runs gemm.
+// (work, on k alone) before it tests B and C, then runs gemm.
 struct SymmetricMatrixMatrix
 {
     static constexpr bool allocatesTemporaries = true;
@@ -90,10 +90,12 @@ struct SymmetricMatrixMatrix
     {
         const size_t k = side == CLBlastSideLeft ? m : n;
         const bool rowMajor = layout == CLBlastLayoutRowMajor;
-        checks.dimensions({m, n})
+        checks.nonZero({m, n})
+            .dimensions({k})
             .matrix(a_buffer, k, k, a_offset, a_ld, matrixA)
             .allocation(Span(k) * k)
             .work()
+            .dimensions({m, n})
             .matrix(b_buffer, rowMajor ? n : m, rowMajor ? m : n, b_offset, b_ld, matrixB)
             .matrix(c_buffer, rowMajor ? n : m, rowMajor ? m : n, c_offset, c_ld, matrixC)
             .temporaries(gemmWithSquareA<Scalar>(layout, side, CLBlastTransposeNo, m, n, b_offset, b_ld, c_offset,

@@ -148,7 +148,8 @@ constexpr auto gemmTempBufferSize()
 template <typename Element>
 struct GemmTemporary
 {
-    // Far above the tiles of CLBlast's tuned parameters, which pad by at most 128.
+    // Far above the tiles that CLBlast pads to (32 at most on the devices here): a device tuned to tiles
+    // larger still would make the bound short.
     static constexpr size_t largestTile = 1024;
 
     Passed<CLBlastLayout> layout;
@@ -251,6 +252,7 @@ public:
         for (size_t dimension : dimensions) mustMeasure_ |= dimension >= kernelIndexLimit;
         return *this;
     }
+    SpanFinder& nonZero(std::initializer_list<size_t> dimensions) { return this->dimensions(dimensions); }
     SpanFinder& vector(Memory, size_t n, size_t offset, size_t inc, const Operand&)
     {
         return spans(vectorSpan(n, offset, inc));
@@ -309,12 +311,20 @@ public:
         }
     }
 
+    // Dimensions that CLBlast tests for zero and its kernels take as ints.
     MeasuredSizes& dimensions(std::initializer_list<size_t> dimensions)
+    {
+        nonZero(dimensions);
+        for (size_t dimension : dimensions) beyondKernelIndex_ |= dimension >= kernelIndexLimit;
+        return *this;
+    }
+
+    // CLBlast's test for zero alone, of dimensions that no kernel takes before a later test.
+    MeasuredSizes& nonZero(std::initializer_list<size_t> dimensions)
     {
         for (size_t dimension : dimensions)
         {
             if (dimension == 0) refusedByCLBlast(CLBlastInvalidDimension);
-            beyondKernelIndex_ |= dimension >= kernelIndexLimit;
         }
         return *this;
     }

@@ -287,6 +287,13 @@ INSTANTIATE_TEST_SUITE_P(
                      CLBlastNotImplemented},
         MeasuredCase{"IndexResultAtTheLastIntIndex", 16, [](MeasuredSizes& c) { c.index(bytes(kBeyondAnInt), kIntLimit - 1); },
                      CLBlastSuccess},
+        // symm's work on A takes k alone: CLBlast's refusal of B, before its gemm takes n, answers.
+        MeasuredCase{"WorkWithoutTheDimensionPastAnIntThenARefusal", 4,
+                     [](MeasuredSizes& c) {
+                         c.nonZero({9, kIntLimit}).dimensions({9}).work().dimensions({9, kIntLimit});
+                         c.matrix(bytes(64), kIntLimit, 9, 0, 11, matrixB);
+                     },
+                     CLBlastInvalidLeadDimB},
         MeasuredCase{"DimensionPastAnIntWithEveryAccessInside", 1,
                      [](MeasuredSizes& c) { c.dimensions({kIntLimit}).vector(bytes(kBeyondAnInt), kIntLimit, 0, 1, vectorX); },
                      CLBlastNotImplemented},
