@@ -10,6 +10,7 @@
 #include "Logger.h"
 #include "PointerUtils.h"
 #include "RoutineCall.h"
+#include "Level3Temporaries.h"
 #include "SizeChecks.h"
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* jvm, void*)
@@ -57,6 +58,8 @@ inline bool rotated(Layout layout, Transpose transpose)
 
 struct MatrixMatrix
 {
+    static constexpr bool allocatesTemporaries = true;
+
     template <typename Checks, typename Scalar>
     static void check(Checks& checks, Layout layout, Transpose a_transpose, Transpose b_transpose, size_t m,
         size_t n, size_t k, Scalar, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset,
@@ -68,14 +71,18 @@ struct MatrixMatrix
         checks.dimensions({m, n, k})
             .matrix(a_buffer, aRotated ? k : m, aRotated ? m : k, a_offset, a_ld, matrixA)
             .matrix(b_buffer, bRotated ? n : k, bRotated ? k : n, b_offset, b_ld, matrixB)
-            .matrix(c_buffer, cRotated ? n : m, cRotated ? m : n, c_offset, c_ld, matrixC);
+            .matrix(c_buffer, cRotated ? n : m, cRotated ? m : n, c_offset, c_ld, matrixC)
+            .temporaries(GemmTemporary<Scalar>{layout, a_transpose, b_transpose, m, n, k, a_offset, a_ld, b_offset,
+                                               b_ld, c_offset, c_ld});
     }
 };
 
-// A is k×k with k = m for the left side, n otherwise; CLBlast turns it into a full matrix (work)
-// before it tests B and C.
+// A is k×k with k = m for the left side, n otherwise; CLBlast allocates a full k×k copy and fills it
+// (work, on k alone) before it tests B and C, then runs gemm.
 struct SymmetricMatrixMatrix
 {
+    static constexpr bool allocatesTemporaries = true;
+
     template <typename Checks, typename Scalar>
     static void check(Checks& checks, Layout layout, Side side, Triangle, size_t m, size_t n, Scalar,
         cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset, size_t b_ld, Scalar,
@@ -85,9 +92,12 @@ struct SymmetricMatrixMatrix
         const bool rowMajor = layout == CLBlastLayoutRowMajor;
         checks.dimensions({m, n})
             .matrix(a_buffer, k, k, a_offset, a_ld, matrixA)
+            .allocation(Span(k) * k)
             .work()
             .matrix(b_buffer, rowMajor ? n : m, rowMajor ? m : n, b_offset, b_ld, matrixB)
-            .matrix(c_buffer, rowMajor ? n : m, rowMajor ? m : n, c_offset, c_ld, matrixC);
+            .matrix(c_buffer, rowMajor ? n : m, rowMajor ? m : n, c_offset, c_ld, matrixC)
+            .temporaries(gemmWithSquareA<Scalar>(layout, side, CLBlastTransposeNo, m, n, b_offset, b_ld, c_offset,
+                                                 c_ld));
     }
 };
 
@@ -1677,9 +1687,12 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDspr2Native(JNIEnv* en
 
 // Rank-k and rank-2k updates
 
-// A (and B) of n×k or k×n by layout and transpose, C of n×n.
+// A (and B) of n×k or k×n by layout and transpose, C of n×n; the temporaries after all tests.
+template <typename Element>
 struct RankK
 {
+    static constexpr bool allocatesTemporaries = true;
+
     template <typename Checks, typename Alpha, typename Beta>
     static void check(Checks& checks, Layout layout, Triangle, Transpose a_transpose, size_t n, size_t k, Alpha,
         cl_mem a_buffer, size_t a_offset, size_t a_ld, Beta, cl_mem c_buffer, size_t c_offset, size_t c_ld,
@@ -1688,12 +1701,16 @@ struct RankK
         const bool aRotated = rotated(layout, a_transpose);
         checks.dimensions({n, k})
             .matrix(a_buffer, aRotated ? k : n, aRotated ? n : k, a_offset, a_ld, matrixA)
-            .matrix(c_buffer, n, n, c_offset, c_ld, matrixC);
+            .matrix(c_buffer, n, n, c_offset, c_ld, matrixC)
+            .temporaries(RankUpdateTemporary<Element>{n, k});
     }
 };
 
+template <typename Element>
 struct RankTwoK
 {
+    static constexpr bool allocatesTemporaries = true;
+
     template <typename Checks, typename Alpha, typename Beta>
     static void check(Checks& checks, Layout layout, Triangle, Transpose ab_transpose, size_t n, size_t k,
         Alpha, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset, size_t b_ld, Beta,
@@ -1703,7 +1720,8 @@ struct RankTwoK
         checks.dimensions({n, k})
             .matrix(a_buffer, abRotated ? k : n, abRotated ? n : k, a_offset, a_ld, matrixA)
             .matrix(b_buffer, abRotated ? k : n, abRotated ? n : k, b_offset, b_ld, matrixB)
-            .matrix(c_buffer, n, n, c_offset, c_ld, matrixC);
+            .matrix(c_buffer, n, n, c_offset, c_ld, matrixC)
+            .temporaries(RankUpdateTemporary<Element>{n, k});
     }
 };
 
@@ -1712,7 +1730,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyrkNative(JNIEnv* en
     jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<float, RankK, CLBlastSsyrk>>(env,
+    return callRoutine<format, checked<float, RankK<float>, CLBlastSsyrk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1722,7 +1740,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyrkNative(JNIEnv* en
     jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<double, RankK, CLBlastDsyrk>>(env,
+    return callRoutine<format, checked<double, RankK<double>, CLBlastDsyrk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1732,7 +1750,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyrkNative(JNIEnv* en
     jlong a_ld, jfloatArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<cl_float2, RankK, CLBlastCsyrk>>(env,
+    return callRoutine<format, checked<cl_float2, RankK<cl_float2>, CLBlastCsyrk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1742,7 +1760,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyrkNative(JNIEnv* en
     jlong a_ld, jdoubleArray beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZsyrk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<cl_double2, RankK, CLBlastZsyrk>>(env,
+    return callRoutine<format, checked<cl_double2, RankK<cl_double2>, CLBlastZsyrk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1752,7 +1770,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCherkNative(JNIEnv* en
     jlong a_ld, jfloat beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<cl_float2, RankK, CLBlastCherk>>(env,
+    return callRoutine<format, checked<cl_float2, RankK<cl_float2>, CLBlastCherk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1762,7 +1780,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZherkNative(JNIEnv* en
     jlong a_ld, jdouble beta, jobject c_buffer, jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZherk(layout=%d, triangle=%d, a_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<cl_double2, RankK, CLBlastZherk>>(env,
+    return callRoutine<format, checked<cl_double2, RankK<cl_double2>, CLBlastZherk>>(env,
         layout, triangle, a_transpose, n, k, alpha, a_buffer, a_offset, a_ld, beta, c_buffer, c_offset, c_ld,
         queue, event);
 }
@@ -1773,7 +1791,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSsyr2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastSsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<float, RankTwoK, CLBlastSsyr2k>>(env,
+    return callRoutine<format, checked<float, RankTwoK<float>, CLBlastSsyr2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1784,7 +1802,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDsyr2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<double, RankTwoK, CLBlastDsyr2k>>(env,
+    return callRoutine<format, checked<double, RankTwoK<double>, CLBlastDsyr2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1795,7 +1813,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCsyr2kNative(JNIEnv* e
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<cl_float2, RankTwoK, CLBlastCsyr2k>>(env,
+    return callRoutine<format, checked<cl_float2, RankTwoK<cl_float2>, CLBlastCsyr2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1806,7 +1824,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZsyr2kNative(JNIEnv* e
     jlong c_offset, jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZsyr2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%p, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<cl_double2, RankTwoK, CLBlastZsyr2k>>(env,
+    return callRoutine<format, checked<cl_double2, RankTwoK<cl_double2>, CLBlastZsyr2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1817,7 +1835,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCher2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%f, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<cl_float2, RankTwoK, CLBlastCher2k>>(env,
+    return callRoutine<format, checked<cl_float2, RankTwoK<cl_float2>, CLBlastCher2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1828,7 +1846,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2kNative(JNIEnv* e
     jlong c_ld, jobject queue, jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZher2k(layout=%d, triangle=%d, ab_transpose=%d, n=%ld, k=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, beta=%lf, c_buffer=%p, c_offset=%ld, c_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<cl_double2, RankTwoK, CLBlastZher2k>>(env,
+    return callRoutine<format, checked<cl_double2, RankTwoK<cl_double2>, CLBlastZher2k>>(env,
         layout, triangle, ab_transpose, n, k, alpha, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld, beta,
         c_buffer, c_offset, c_ld, queue, event);
 }
@@ -1836,19 +1854,59 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZher2kNative(JNIEnv* e
 
 // Triangular matrix-matrix multiplies and solves
 
-// A is k×k with k = m for the left side, n otherwise; B is m×n.
+// A is k×k with k = m for the left side, n otherwise; B is m×n. Both routines first copy B's tested
+// span into a buffer of their own.
+template <typename Checks>
+Checks& triangularMatrixMatrix(Checks& checks, Layout layout, Side side, size_t m, size_t n, cl_mem a_buffer,
+    size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset, size_t b_ld)
+{
+    const size_t k = side == CLBlastSideLeft ? m : n;
+    const bool rowMajor = layout == CLBlastLayoutRowMajor;
+    const Span bOne = rowMajor ? n : m;
+    const Span bTwo = rowMajor ? m : n;
+    checks.dimensions({m, n})
+        .matrix(a_buffer, k, k, a_offset, a_ld, matrixA)
+        .matrix(b_buffer, bOne, bTwo, b_offset, b_ld, matrixB);
+    checks.copyOf(b_buffer, matrixSpan(bOne, bTwo, b_offset, b_ld));
+    return checks;
+}
+
+// trmm turns A into a full k×k matrix of its own (work) and runs gemm on it, the copy of B and B.
 struct TriangularMatrixMatrix
 {
+    static constexpr bool allocatesTemporaries = true;
+
     template <typename Checks, typename Scalar>
-    static void check(Checks& checks, Layout layout, Side side, Triangle, Transpose, Diagonal, size_t m, size_t n,
-        Scalar, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset, size_t b_ld,
-        cl_command_queue*, cl_event*)
+    static void check(Checks& checks, Layout layout, Side side, Triangle, Transpose a_transpose, Diagonal, size_t m,
+        size_t n, Scalar, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset,
+        size_t b_ld, cl_command_queue*, cl_event*)
     {
         const size_t k = side == CLBlastSideLeft ? m : n;
-        const bool rowMajor = layout == CLBlastLayoutRowMajor;
-        checks.dimensions({m, n})
-            .matrix(a_buffer, k, k, a_offset, a_ld, matrixA)
-            .matrix(b_buffer, rowMajor ? n : m, rowMajor ? m : n, b_offset, b_ld, matrixB);
+        triangularMatrixMatrix(checks, layout, side, m, n, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld)
+            .allocation(Span(k) * k)
+            .work()
+            .temporaries(gemmWithSquareA<Scalar>(layout, side, a_transpose, m, n, b_offset, b_ld, b_offset, b_ld));
+    }
+};
+
+// trsm inverts A's diagonal blocks into a buffer of its own and fills its copy of B (work) before its
+// gemms.
+struct TriangularSolveMatrix
+{
+    static constexpr bool allocatesTemporaries = true;
+
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout layout, Side side, Triangle triangle, Transpose a_transpose, Diagonal,
+        size_t m, size_t n, Scalar, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem b_buffer, size_t b_offset,
+        size_t b_ld, cl_command_queue*, cl_event*)
+    {
+        const size_t k = side == CLBlastSideLeft ? m : n;
+        constexpr size_t block = TriangularSolveGemms<Scalar>::block;
+        triangularMatrixMatrix(checks, layout, side, m, n, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld)
+            .allocation(Span(ceiled(k, block)) * block)
+            .work()
+            .temporaries(TriangularSolveGemms<Scalar>(layout, side, triangle, a_transpose, m, n, a_offset, a_ld,
+                                                      b_offset, b_ld));
     }
 };
 
@@ -1902,7 +1960,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastStrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastStrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%f, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<float, TriangularMatrixMatrix, CLBlastStrsm>>(env,
+    return callRoutine<format, checked<float, TriangularSolveMatrix, CLBlastStrsm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1913,7 +1971,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastDtrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastDtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%lf, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<double, TriangularMatrixMatrix, CLBlastDtrsm>>(env,
+    return callRoutine<format, checked<double, TriangularSolveMatrix, CLBlastDtrsm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1924,7 +1982,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastCtrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastCtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<cl_float2, TriangularMatrixMatrix, CLBlastCtrsm>>(env,
+    return callRoutine<format, checked<cl_float2, TriangularSolveMatrix, CLBlastCtrsm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }
@@ -1935,7 +1993,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastZtrsmNative(JNIEnv* en
     jobject event)
 {
     static constexpr char format[] = "Executing CLBlastZtrsm(layout=%d, side=%d, triangle=%d, a_transpose=%d, diagonal=%d, m=%ld, n=%ld, alpha=%p, a_buffer=%p, a_offset=%ld, a_ld=%ld, b_buffer=%p, b_offset=%ld, b_ld=%ld, queue=%p, event=%p)\n";
-    return callRoutine<format, checked<cl_double2, TriangularMatrixMatrix, CLBlastZtrsm>>(env,
+    return callRoutine<format, checked<cl_double2, TriangularSolveMatrix, CLBlastZtrsm>>(env,
         layout, side, triangle, a_transpose, diagonal, m, n, alpha, a_buffer, a_offset, a_ld, b_buffer,
         b_offset, b_ld, queue, event);
 }

@@ -19,6 +19,13 @@
 // buffer when too small, and where an index passes the kernels' int with CLBlastNotImplemented,
 // before CLBlast is called. The routines that copy x before their kernels always take the measured
 // road: whether the device would refuse the copy is for the buffers' sizes to say.
+//
+// The level-3 routines allocate temporaries of their own after their tests (gemm's padded matrices,
+// also inside symm, hemm, trmm and trsm; the rank updates' padded matrices), and CLBlast 1.5.3 ends the
+// process where the device refuses one. Their sizes follow from CLBlast's own answers to its gemm size
+// query, asked only where a bound from the dimensions could pass the device's largest allocation; those
+// routines go to CLBlast at once only below smaller sizes, under which no temporary can pass what every
+// device allocates.
 
 #include <clblast_c.h>
 
@@ -122,6 +129,115 @@ private:
 // Element indices from here on pass the int that CLBlast's kernels take them in; so do dimensions.
 constexpr size_t kernelIndexLimit = size_t{1} << 31;
 
+// What every OpenCL device of the full profile allocates in one buffer, at least.
+constexpr size_t guaranteedAllocation = size_t{128} << 20;
+
+// CLBlast's gemm size query for the element type.
+template <typename Element>
+constexpr auto gemmTempBufferSize()
+{
+    if constexpr (std::is_same_v<Element, float>) return &CLBlastSGemmTempBufferSize;
+    else if constexpr (std::is_same_v<Element, double>) return &CLBlastDGemmTempBufferSize;
+    else if constexpr (std::is_same_v<Element, cl_float2>) return &CLBlastCGemmTempBufferSize;
+    else return &CLBlastZGemmTempBufferSize;
+}
+
+// The temporary of one gemm on CLBlast's indirect road: a single buffer, allocated after all of gemm's
+// tests and before its first kernel, of A, B and C padded to tiles, each where the kernel cannot take the
+// caller's matrix as it is; none on the direct road.
+template <typename Element>
+struct GemmTemporary
+{
+    // Far above the tiles that CLBlast pads to (32 at most on the devices here): a device tuned to tiles
+    // larger still would make the bound short.
+    static constexpr size_t largestTile = 1024;
+
+    Passed<CLBlastLayout> layout;
+    Passed<CLBlastTranspose> a_transpose;
+    Passed<CLBlastTranspose> b_transpose;
+    size_t m, n, k, a_offset, a_ld, b_offset, b_ld, c_offset, c_ld;
+
+    // All three matrices padded by the largest tile.
+    static constexpr Span boundBytes(size_t m, size_t n, size_t k)
+    {
+        const Span paddedM = Span(m) + (largestTile - 1);
+        const Span paddedN = Span(n) + (largestTile - 1);
+        const Span paddedK = Span(k) + (largestTile - 1);
+        return (paddedM * paddedK + paddedK * paddedN + paddedM * paddedN) * sizeof(Element);
+    }
+    Span boundBytes() const { return boundBytes(m, n, k); }
+
+    // CLBlast's own size, which runs none of gemm's tests; false where CLBlast cannot answer on the
+    // queue, as the routine then cannot either, before it allocates.
+    bool bytes(cl_command_queue* queue, size_t& bytes) const
+    {
+        return passed(gemmTempBufferSize<Element>())(layout, a_transpose, b_transpose, m, n, k, a_offset, a_ld,
+                   b_offset, b_ld, c_offset, c_ld, queue, &bytes) == CLBlastSuccess;
+    }
+
+    template <typename Visit>
+    bool any(Visit&& visit) const { return visit(*this); }
+};
+
+// Below this, every size of a routine that allocates temporaries keeps them under what every device
+// allocates, whatever the tiles.
+constexpr size_t smallTemporarySizes = size_t{1} << 9;
+static_assert(!GemmTemporary<cl_double2>::boundBytes(smallTemporarySizes - 1, smallTemporarySizes - 1,
+                                                     smallTemporarySizes - 1).overflows()
+              && GemmTemporary<cl_double2>::boundBytes(smallTemporarySizes - 1, smallTemporarySizes - 1,
+                                                       smallTemporarySizes - 1).wrapped() <= guaranteedAllocation);
+
+// The largest buffer that the queue's device allocates, asked of OpenCL once, and for a bound only
+// past what every device allocates.
+class DeviceLimit
+{
+public:
+    explicit DeviceLimit(cl_command_queue* queue) : queue_(queue) {}
+
+    // Whether the device refuses a buffer of these bytes.
+    bool refuses(size_t bytes) { return bytes > largest(); }
+
+    // Whether it refuses one of CLBlast's temporaries: a bound within its limit answers for all of them;
+    // past it, each temporary's own bound, and CLBlast's size where that could pass it.
+    template <typename Temporaries>
+    bool refusesAny(const Temporaries& temporaries)
+    {
+        if (fits(temporaries.boundBytes()) || largest() == SIZE_MAX) return false;
+        return temporaries.any([this](const auto& temporary) {
+            size_t bytes = 0;
+            return !fits(temporary.boundBytes()) && temporary.bytes(queue_, bytes) && refuses(bytes);
+        });
+    }
+
+private:
+    bool fits(Span bytes)
+    {
+        return !bytes.overflows() && (bytes.wrapped() <= guaranteedAllocation || !refuses(bytes.wrapped()));
+    }
+
+    // SIZE_MAX where OpenCL does not answer: CLBlast then fails on the queue before it allocates.
+    size_t largest()
+    {
+        if (!asked_)
+        {
+            asked_ = true;
+            cl_device_id device = nullptr;
+            cl_ulong largest = 0;
+            if (queue_ != nullptr
+                && clGetCommandQueueInfo(*queue_, CL_QUEUE_DEVICE, sizeof(device), &device, nullptr) == CL_SUCCESS
+                && clGetDeviceInfo(device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(largest), &largest, nullptr) == CL_SUCCESS)
+            {
+                largest_ = static_cast<size_t>(largest);
+            }
+        }
+        return largest_;
+    }
+
+    cl_command_queue* queue_;
+    bool asked_ = false;
+    size_t largest_ = SIZE_MAX;
+};
+
 // The ordinary road: finds out, at the cost of an overflow flag per product, whether CLBlast's size
 // arithmetic wraps anywhere in the call or an index reaches past the kernels' int. Where neither
 // does, CLBlast's own tests are exact and its kernels index correctly. A span of bytes that wraps
@@ -129,6 +245,8 @@ constexpr size_t kernelIndexLimit = size_t{1} << 31;
 class SpanFinder
 {
 public:
+    explicit SpanFinder(cl_command_queue* queue) : limit_(queue) {}
+
     SpanFinder& dimensions(std::initializer_list<size_t> dimensions)
     {
         for (size_t dimension : dimensions) mustMeasure_ |= dimension >= kernelIndexLimit;
@@ -147,6 +265,19 @@ public:
     SpanFinder& index(Memory, size_t offset) { return spans(Span(offset) + 1); }
     SpanFinder& work() { return *this; }
 
+    // Where nothing wraps, CLBlast's copies of a tested matrix and its square k×k buffers are no larger
+    // than a matrix the device holds (A_inv of trsm, 256 elements at least, no larger than A's k×k
+    // beyond that).
+    Memory copyOf(Memory source, Span) { return source; }
+    SpanFinder& allocation(Span) { return *this; }
+
+    template <typename Temporaries>
+    SpanFinder& temporaries(const Temporaries& temporaries)
+    {
+        mustMeasure_ = mustMeasure_ || limit_.refusesAny(temporaries);
+        return *this;
+    }
+
     bool mustMeasure() const { return mustMeasure_; }
 
 private:
@@ -156,6 +287,7 @@ private:
         return *this;
     }
 
+    DeviceLimit limit_;
     bool mustMeasure_ = false;
 };
 
@@ -167,7 +299,7 @@ private:
 class MeasuredSizes
 {
 public:
-    MeasuredSizes(size_t elementBytes, cl_command_queue* queue) : elementBytes_(elementBytes), queue_(queue)
+    MeasuredSizes(size_t elementBytes, cl_command_queue* queue) : elementBytes_(elementBytes), limit_(queue)
     {
         // CLBlast sets up a routine on the queue's device before it tests anything.
         cl_context context = nullptr;
@@ -256,10 +388,26 @@ public:
             // No larger than a buffer the device already holds: the allocation and the copy succeed.
             if (!sourceMeasured || bytes == 0 || bytes > sourceBytes)
             {
-                decide(copyRefusal(elements.wrapped(), bytes, sourceMeasured));
+                decide(copyRefusal(elements.wrapped(), sourceMeasured));
             }
         }
         return Memory::ofBytes(bytes);
+    }
+
+    // CLBlast allocates a buffer of `elements` for itself (none for no elements) before its next kernel.
+    // The device's refusal stands as the copy's does.
+    MeasuredSizes& allocation(Span elements)
+    {
+        if (!decided_ && refusesAllocation(elements.wrapped())) decide(CLBlastInvalidBufferSize);
+        return *this;
+    }
+
+    // CLBlast's temporaries; where the device refuses one, its status stands as an allocation's.
+    template <typename Temporaries>
+    MeasuredSizes& temporaries(const Temporaries& temporaries)
+    {
+        if (!decided_ && limit_.refusesAny(temporaries)) decide(CLBlastInvalidBufferSize);
+        return *this;
     }
 
     // CLBlastSuccess where the call goes to CLBlast.
@@ -307,26 +455,21 @@ private:
         return false;
     }
 
-    // What OpenCL answers CLBlast's allocation and copy, in that order: a buffer the device does not
-    // make (too large, or bytes that wrap to none), none at all for no elements, which no copy goes
-    // into, no source to copy from, or a copy past the end of the source.
-    CLBlastStatusCode copyRefusal(size_t elements, size_t bytes, bool sourceMeasured) const
+    // A buffer the device does not make: too large, or bytes that wrap to none.
+    bool refusesAllocation(size_t elements)
     {
-        if (bytes > largestAllocation() || (bytes == 0 && elements != 0)) return CLBlastInvalidBufferSize;
-        if (elements == 0 || !sourceMeasured) return CLBlastInvalidMemObject;
-        return CLBlastInvalidValue;
+        const size_t bytes = elements * elementBytes_;
+        return elements != 0 && (bytes == 0 || limit_.refuses(bytes));
     }
 
-    size_t largestAllocation() const
+    // What OpenCL answers CLBlast's allocation and copy, in that order: a buffer the device does not
+    // make, none at all for no elements, which no copy goes into, no source to copy from, or a copy
+    // past the end of the source.
+    CLBlastStatusCode copyRefusal(size_t elements, bool sourceMeasured)
     {
-        cl_device_id device = nullptr;
-        cl_ulong largest = 0;
-        if (clGetCommandQueueInfo(*queue_, CL_QUEUE_DEVICE, sizeof(device), &device, nullptr) != CL_SUCCESS
-            || clGetDeviceInfo(device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(largest), &largest, nullptr) != CL_SUCCESS)
-        {
-            return SIZE_MAX;
-        }
-        return static_cast<size_t>(largest);
+        if (refusesAllocation(elements)) return CLBlastInvalidBufferSize;
+        if (elements == 0 || !sourceMeasured) return CLBlastInvalidMemObject;
+        return CLBlastInvalidValue;
     }
 
     // A refusal of ours for what the kernels reach: the first operand whose accesses fall outside its
@@ -365,7 +508,7 @@ private:
     }
 
     size_t elementBytes_;
-    cl_command_queue* queue_;
+    DeviceLimit limit_;
     bool decided_ = false;
     CLBlastStatusCode verdict_ = CLBlastSuccess;
     CLBlastStatusCode outside_ = CLBlastSuccess;
@@ -387,6 +530,18 @@ struct CopiesVector<Shape, std::void_t<decltype(Shape::copiesVector)>> : std::bo
 // Below this, every size, offset, leading dimension and increment of a call keeps CLBlast's spans
 // under 2^31 elements: the sizes alone tell that nothing wraps and every index fits an int.
 constexpr size_t smallSizes = size_t{1} << 15;
+
+// Shapes whose routine allocates temporaries go to CLBlast at once only below smallTemporarySizes.
+template <typename Shape, typename = void>
+struct SmallSizesOf : std::integral_constant<size_t, smallSizes>
+{
+};
+
+template <typename Shape>
+struct SmallSizesOf<Shape, std::void_t<decltype(Shape::allocatesTemporaries)>>
+    : std::integral_constant<size_t, Shape::allocatesTemporaries ? smallTemporarySizes : smallSizes>
+{
+};
 
 template <typename Value>
 QUARVELIN_ALWAYS_INLINE size_t sizeBits(Value value)
@@ -417,7 +572,7 @@ struct CheckedRoutine<Element, Shape, routine, CLBlastStatusCode (*)(Parameters.
         }
         else
         {
-            if (__builtin_expect((sizeBits(arguments) | ...) < smallSizes, 1))
+            if (__builtin_expect((sizeBits(arguments) | ...) < SmallSizesOf<Shape>::value, 1))
             {
                 return passed(routine)(arguments...);
             }
@@ -430,17 +585,21 @@ private:
     // OpenCL.
     [[gnu::noinline]] static CLBlastStatusCode checkedCall(Passed<Parameters>... arguments)
     {
-        SpanFinder ordinary;
+        SpanFinder ordinary(queueOf(arguments...));
         Shape::check(ordinary, arguments...);
         if (ordinary.mustMeasure()) return measuredCall(arguments...);
         return passed(routine)(arguments...);
     }
 
+    // Every routine takes its queue second to last.
+    static cl_command_queue* queueOf(Passed<Parameters>... arguments)
+    {
+        return std::get<sizeof...(Parameters) - 2>(std::tie(arguments...));
+    }
+
     [[gnu::noinline]] static CLBlastStatusCode measuredCall(Passed<Parameters>... arguments)
     {
-        // Every routine takes its queue second to last.
-        cl_command_queue* queue = std::get<sizeof...(Parameters) - 2>(std::tie(arguments...));
-        MeasuredSizes checks(sizeof(Element), queue);
+        MeasuredSizes checks(sizeof(Element), queueOf(arguments...));
         Shape::check(checks, arguments...);
         const CLBlastStatusCode refusal = checks.verdict();
         if (refusal != CLBlastSuccess) return refusal;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Level3Temporaries.h"
 #include "SizeChecks.h"
 #include "TestOpenCL.h"
 
@@ -33,13 +34,30 @@ class SpanFinderTest : public testing::TestWithParam<SpanCase>
 
 TEST_P(SpanFinderTest, FindsWhereCLBlastsArithmeticWrapsOrAnIndexPassesAnInt)
 {
-    SpanFinder finder;
+    cl_command_queue queue = testDevice().queue;
+    SpanFinder finder(&queue);
     GetParam().checks(finder);
     EXPECT_EQ(finder.mustMeasure(), GetParam().mustMeasure);
 }
 
 const Memory kAnyBuffer(nullptr);
 constexpr size_t kIntLimit = size_t{1} << 31;
+
+// Column-major gemms without transposes. A 2^20 cube pads to terabytes on any tiles; a 1×1×2^22 one takes
+// CLBlast's direct road, which allocates nothing, on any device that tunes it above 161, yet its bound
+// passes 32 GB.
+GemmTemporary<float> gemmOf(size_t m, size_t n, size_t k, size_t offsets = 1)
+{
+    return {CLBlastLayoutColMajor, CLBlastTransposeNo, CLBlastTransposeNo, m, n, k, offsets, m, offsets, k, offsets, m};
+}
+const GemmTemporary<float> kBeyondEveryDevice = gemmOf(size_t{1} << 20, size_t{1} << 20, size_t{1} << 20);
+const GemmTemporary<float> kDirectRoad = gemmOf(1, 1, size_t{1} << 22);
+
+// A left-side solve: its gemms on 16-row blocks run across all n columns.
+TriangularSolveGemms<float> solveOf(size_t n)
+{
+    return {CLBlastLayoutColMajor, CLBlastSideLeft, CLBlastTriangleUpper, CLBlastTransposeNo, 40, n, 0, 40, 0, 40};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, SpanFinderTest,
@@ -66,6 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{"ScalarPastTheEndOfMemory", [](SpanFinder& c) { c.scalar(kAnyBuffer, kLast); }, true},
         SpanCase{"DimensionThatFillsAnInt", [](SpanFinder& c) { c.dimensions({7, kIntLimit - 1}); }, false},
         SpanCase{"DimensionPastAnInt", [](SpanFinder& c) { c.dimensions({7, kIntLimit}); }, true},
+        SpanCase{"GemmTemporaryBeyondTheDevice", [](SpanFinder& c) { c.temporaries(kBeyondEveryDevice); }, true},
+        SpanCase{"GemmOnTheDirectRoad", [](SpanFinder& c) { c.temporaries(kDirectRoad); }, false},
+        SpanCase{"GemmOfCLBlastsLargestTiles", [](SpanFinder& c) { c.temporaries(gemmOf(128, 128, 128, 0)); }, false},
+        SpanCase{"SolveWhoseBlockGemmsPassTheDevice", [](SpanFinder& c) { c.temporaries(solveOf(size_t{1} << 30)); }, true},
+        SpanCase{"SolveWhoseGemmsFit", [](SpanFinder& c) { c.temporaries(solveOf(64)); }, false},
+        SpanCase{"RankUpdateBeyondTheDevice",
+                 [](SpanFinder& c) { c.temporaries(RankUpdateTemporary<float>{1, size_t{1} << 40}); }, true},
+        SpanCase{"RankUpdateBelowTheDevicesLimit",
+                 [](SpanFinder& c) { c.temporaries(RankUpdateTemporary<float>{4096, 4096}); }, false},
         SpanCase{"OneWrapAmongOrdinarySpans",
                  [](SpanFinder& c) {
                      c.matrix(kAnyBuffer, 8, 8, 0, 8, matrixA).vector(kAnyBuffer, 8, 0, 1, vectorX)
@@ -202,6 +229,43 @@ INSTANTIATE_TEST_SUITE_P(
                          c.vector(copy, 4, 6, kNegativeOne, vectorX);
                      },
                      CLBlastSuccess},
+        // CLBlast's temporaries come after its tests and before its first kernel.
+        MeasuredCase{"TemporaryBeyondTheDevice", 4,
+                     [](MeasuredSizes& c) { c.matrix(bytes(64), 4, 4, 0, 4, matrixA).temporaries(kBeyondEveryDevice); },
+                     CLBlastInvalidBufferSize},
+        MeasuredCase{"TemporaryAfterARefusalOfCLBlast", 4,
+                     [](MeasuredSizes& c) { c.matrix(bytes(64), 4, 4, 0, 3, matrixA).temporaries(kBeyondEveryDevice); },
+                     CLBlastSuccess},
+        MeasuredCase{"TemporaryOutranksAnAccessOutside", 4,
+                     [](MeasuredSizes& c) { c.vector(bytes(16), 3, kLast, 1, vectorX).temporaries(kBeyondEveryDevice); },
+                     CLBlastInvalidBufferSize},
+        MeasuredCase{"DirectRoadLeavesAnAccessOutsideRefused", 4,
+                     [](MeasuredSizes& c) { c.vector(bytes(16), 3, kLast, 1, vectorX).temporaries(kDirectRoad); },
+                     CLBlastInsufficientMemoryX},
+        MeasuredCase{"WorkBeforeATemporaryLeavesAnAccessOutsideRefused", 4,
+                     [](MeasuredSizes& c) {
+                         c.vector(bytes(16), 3, kLast, 1, vectorX).work().temporaries(kBeyondEveryDevice);
+                     },
+                     CLBlastInsufficientMemoryX},
+        MeasuredCase{"RankUpdateBeyondTheDevice", 16,
+                     [](MeasuredSizes& c) { c.temporaries(RankUpdateTemporary<cl_double2>{size_t{1} << 20, 1}); },
+                     CLBlastInvalidBufferSize},
+        MeasuredCase{"SolveWhoseBlockGemmsPassTheDevice", 4,
+                     [](MeasuredSizes& c) { c.temporaries(solveOf(size_t{1} << 30)); }, CLBlastInvalidBufferSize},
+        MeasuredCase{"AllocationBeyondTheDevice", 4,
+                     [](MeasuredSizes& c) { c.allocation(Span(size_t{1} << 20) * (size_t{1} << 20)); },
+                     CLBlastInvalidBufferSize},
+        MeasuredCase{"AllocationWhoseBytesWrapToZero", 4,
+                     [](MeasuredSizes& c) { c.allocation(Span(size_t{1} << 62)); }, CLBlastInvalidBufferSize},
+        MeasuredCase{"NoElementsAllocateNothing", 4, [](MeasuredSizes& c) { c.allocation(Span(0)); }, CLBlastSuccess},
+        MeasuredCase{"AllocationOutranksAnAccessOutside", 4,
+                     [](MeasuredSizes& c) {
+                         c.vector(bytes(16), 3, kLast, 1, vectorX).allocation(Span(size_t{1} << 20) * (size_t{1} << 20));
+                     },
+                     CLBlastInvalidBufferSize},
+        MeasuredCase{"AllocationThatFitsLeavesAnAccessOutsideRefused", 4,
+                     [](MeasuredSizes& c) { c.vector(bytes(16), 3, kLast, 1, vectorX).allocation(Span(1024)); },
+                     CLBlastInsufficientMemoryX},
         // Buffers that hold elements past an int's reach, as no device here makes them.
         MeasuredCase{"LastIntIndexIsLeftToCLBlast", 4,
                      [](MeasuredSizes& c) { c.vector(bytes(kBeyondAnInt), 2, kIntLimit - 2, 1, vectorX); }, CLBlastSuccess},
@@ -258,5 +322,23 @@ TEST(MeasuredSizesQueueTest, InvalidQueueIsLeftToCLBlastWhateverFollows)
     MeasuredSizes checks(4, &noQueue);
     checks.vector(bytes(16), 3, kLast, 1, vectorX);
     EXPECT_EQ(checks.verdict(), CLBlastSuccess);
+}
+
+// The device's answer decides past what every device allocates; without a device, nothing is refused,
+// since CLBlast fails on the queue first.
+TEST(DeviceLimitTest, RefusesPastTheDevicesLargestAllocationOnly)
+{
+    cl_command_queue queue = testDevice().queue;
+    cl_ulong largest = 0;
+    ASSERT_EQ(clGetDeviceInfo(testDevice().device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(largest), &largest, nullptr),
+              CL_SUCCESS);
+    DeviceLimit limit(&queue);
+    EXPECT_FALSE(limit.refuses(largest));
+    EXPECT_TRUE(limit.refuses(largest + 1));
+
+    cl_command_queue noQueue = nullptr;
+    DeviceLimit unknown(&noQueue);
+    EXPECT_FALSE(unknown.refuses(SIZE_MAX));
+    EXPECT_FALSE(unknown.refusesAny(kBeyondEveryDevice));
 }
 }

@@ -36,6 +36,13 @@ bool FencedAllocations::marginsIntact() const
     return std::all_of(buffers_.begin(), buffers_.end(), [](const DeviceBuffer& buffer) { return buffer.marginsIntact(); });
 }
 
+std::vector<size_t> FencedAllocations::sizes() const
+{
+    std::vector<size_t> sizes;
+    for (const DeviceBuffer& buffer : buffers_) sizes.push_back(buffer.bytes());
+    return sizes;
+}
+
 cl_mem FencedAllocations::allocate(size_t bytes)
 {
     allocatingFence = true;

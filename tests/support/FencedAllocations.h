@@ -22,6 +22,8 @@ public:
     FencedAllocations& operator=(const FencedAllocations&) = delete;
 
     size_t count() const { return buffers_.size(); }
+    // The bytes of each buffer allocated in the scope, in order.
+    std::vector<size_t> sizes() const;
     bool marginsIntact() const;
 
     // A new fenced buffer handed over to the caller, who releases it; null where OpenCL refused it.

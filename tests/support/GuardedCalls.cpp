@@ -52,7 +52,7 @@ public:
     // Plain buffers, without a fence, are those whose copy past the end the device refuses.
     Observation callDirectly(std::optional<Fence> fence) const
     {
-        const BufferSet buffers(routine_, fence, case_.bytes);
+        const BufferSet buffers(routine_, fence, BUFFER_ELEMENTS, case_.bytes);
         RoutineCall call(env_, routine_, arguments(buffers));
         Observation observation;
         {
@@ -77,7 +77,7 @@ public:
     // The Java call on buffers like those of the first direct call: the same status, event and bytes.
     void expectJavaLike(const Observation& direct) const
     {
-        const BufferSet buffers(routine_, kFirstFence, case_.bytes);
+        const BufferSet buffers(routine_, kFirstFence, BUFFER_ELEMENTS, case_.bytes);
         RoutineCall call(env_, routine_, arguments(buffers));
         EXPECT_EQ(call.throughJava(), direct.status);
         expectNoPendingException(env_, routine_.name.c_str());
@@ -99,7 +99,7 @@ public:
 
     void expectJavaRefused() const
     {
-        const BufferSet buffers(routine_, kFirstFence, case_.bytes);
+        const BufferSet buffers(routine_, kFirstFence, BUFFER_ELEMENTS, case_.bytes);
         const RoutineCall call(env_, routine_, arguments(buffers));
         expectRefusedThroughJava(env_, call, buffers, case_.expected.status);
     }

@@ -200,7 +200,9 @@ using BufferBytes = std::map<std::string, size_t>;
 class BufferSet
 {
 public:
-    explicit BufferSet(const Routine& routine, std::optional<Fence> fence = std::nullopt, const BufferBytes& bytes = {})
+    // Each buffer holds `elements` elements, but those whose bytes are chosen.
+    explicit BufferSet(const Routine& routine, std::optional<Fence> fence = std::nullopt,
+                       size_t elements = BUFFER_ELEMENTS, const BufferBytes& bytes = {})
         : type_(elementTypeOf(routine.name))
     {
         for (size_t index = 0; index < routine.parameters.size(); ++index)
@@ -210,7 +212,7 @@ public:
                 const std::string& parameter = routine.parameters[index];
                 const auto chosen = bytes.find(parameter);
                 std::vector<unsigned char> initial =
-                    initialContents(parameter, chosen == bytes.end() ? BUFFER_ELEMENTS * elementBytes(type_) : chosen->second);
+                    initialContents(parameter, chosen == bytes.end() ? elements * elementBytes(type_) : chosen->second);
                 DeviceBuffer device = fence ? DeviceBuffer(initial.data(), initial.size(), *fence)
                                             : DeviceBuffer(initial.data(), initial.size());
                 buffers_.push_back({parameter, std::move(initial), std::move(device)});

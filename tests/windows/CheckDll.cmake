@@ -1,7 +1,7 @@
 # Fails unless the DLL exports exactly JNI_OnLoad, JNI_OnUnload and the native methods that the Java
 # class declares (the JNI header javac wrote), imports from clblast.dll exactly the CLBlast function
-# of each routine entry point, and needs no DLL beyond clblast.dll, the OpenCL loader and the Windows
-# system ones.
+# of each routine entry point and the gemm size queries of the size checks, and needs no DLL beyond
+# clblast.dll, the OpenCL loader and the Windows system ones.
 # Arguments: OBJDUMP, LIBRARY, JNI_HEADER.
 cmake_minimum_required(VERSION 3.18)
 set(system_dlls KERNEL32.dll msvcrt.dll OpenCL.dll)
@@ -62,7 +62,10 @@ require_same_names("exports" "${exports}" "${expected_exports}")
 if(NOT "clblast.dll" IN_LIST imported_dlls)
     message(FATAL_ERROR "clblast.dll is not imported; imported: ${imported_dlls}")
 endif()
-require_same_names("functions imported from clblast.dll" "${clblast_imports}" "${routine_functions}")
+# The size checks ask CLBlast for the temporary of gemm, which the level-3 routines run, in each precision.
+set(size_queries CLBlastSGemmTempBufferSize CLBlastDGemmTempBufferSize CLBlastCGemmTempBufferSize
+    CLBlastZGemmTempBufferSize)
+require_same_names("functions imported from clblast.dll" "${clblast_imports}" "${routine_functions};${size_queries}")
 set(other_dlls ${imported_dlls})
 list(REMOVE_ITEM other_dlls clblast.dll ${system_dlls})
 if(other_dlls)
@@ -73,5 +76,5 @@ list(LENGTH exports export_count)
 list(LENGTH routine_functions routine_count)
 list(LENGTH clblast_imports import_count)
 message(STATUS "${export_count} exports, undecorated: JNI_OnLoad, JNI_OnUnload, setLogLevelNative and ${routine_count} routine entry points, nothing else")
-message(STATUS "${import_count} functions imported from clblast.dll by name, one for each routine entry point")
+message(STATUS "${import_count} functions imported from clblast.dll by name, one for each routine entry point and the 4 gemm size queries")
 message(STATUS "DLLs imported: ${imported_dlls}")

@@ -1,0 +1,427 @@
+// CLBlast's temporaries in the level-3 routines: gemm's indirect road, and the gemms inside symm, hemm,
+// trmm and trsm, allocate padded copies of the matrices after their tests, and CLBlast 1.5.3 ends the
+// process where the device refuses one. Through Java such a call is refused with
+// CLBlastInvalidBufferSize before CLBlast is called; a call whose every allocation the device makes
+// runs as the direct call does.
+//
+// The device's largest allocation is the library's to ask, and a stand-in answers it here: the size of
+// CLBlast's largest allocation in the direct call, or one byte less, so that small buffers stand for a
+// device at its limit. CLBlast takes its indirect road from small sizes on in this program (its tuning
+// parameter overridden), so that the temporaries are those of small matrices; one dimension stays long
+// enough that the library's bound passes what every device allocates, where it asks the device.
+
+#include <gtest/gtest.h>
+
+#include "FencedAllocations.h"
+#include "Level3Temporaries.h"
+#include "RefusedCalls.h"
+#include "ReportedDeviceLimits.h"
+#include "RoutineArgumentTable.h"
+#include "Routines.h"
+#include "TestJvm.h"
+#include "TestOpenCL.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// CLBlast's gemm takes its indirect road where m * n * k reaches the cube of this.
+void indirectGemmFrom(size_t size)
+{
+    const char* names[] = {"XGEMM_MIN_INDIRECT_SIZE"};
+    const size_t values[] = {size};
+    for (CLBlastPrecision precision : {CLBlastPrecisionSingle, CLBlastPrecisionDouble, CLBlastPrecisionComplexSingle,
+                                       CLBlastPrecisionComplexDouble})
+    {
+        ASSERT_EQ(CLBlastOverrideParameters(testDevice().device, "GemmRoutine", precision, 1, names, values),
+                  CLBlastSuccess);
+    }
+}
+
+constexpr size_t kIndirectFrom = 8;
+
+class IndirectGemmFromSmallSizes : public testing::Environment
+{
+public:
+    void SetUp() override { indirectGemmFrom(kIndirectFrom); }
+};
+
+const testing::Environment* const indirectGemm = testing::AddGlobalTestEnvironment(new IndirectGemmFromSmallSizes);
+
+// The short dimensions and the long one, below the sizes that go to CLBlast at once in other routines;
+// trsm solves in blocks of 16, so its short side spans three.
+constexpr int64_t kShort = 16;
+constexpr int64_t kSolved = 40;
+constexpr int64_t kLong = 30000;
+
+struct TemporaryCase
+{
+    const char* routine;
+    Configuration configuration;
+};
+
+void PrintTo(const TemporaryCase& temporaryCase, std::ostream* out)
+{
+    *out << temporaryCase.routine << "_" << temporaryCase.configuration.name;
+}
+
+std::vector<TemporaryCase> temporaryCases()
+{
+    std::vector<TemporaryCase> cases;
+    for (const char* routine : {"CLBlastSgemm", "CLBlastCgemm", "CLBlastZgemm", "CLBlastSsymm", "CLBlastChemm",
+                                "CLBlastDsymm", "CLBlastStrmm", "CLBlastCtrmm", "CLBlastStrsm", "CLBlastCtrsm",
+                                "CLBlastDtrsm", "CLBlastSsyrk", "CLBlastZsyrk", "CLBlastCherk", "CLBlastDsyr2k",
+                                "CLBlastZher2k"})
+    {
+        for (const Configuration& configuration : configurations()) cases.push_back({routine, configuration});
+    }
+    return cases;
+}
+
+// Sizes for the case: one matrix dimension long, the others short; leading dimensions and offsets a
+// little past the least, each different. The elements of the largest buffer go to `elements`.
+Sizes sizesFor(const Routine& routine, const Configuration& configuration, size_t& elements)
+{
+    const std::string stem = routineStem(routine.name);
+    const bool rowMajor = configuration.layout == CLBlastLayoutRowMajor;
+    const auto rotated = [&](int transpose) {
+        return rowMajor == (validTranspose(routine, transpose) == CLBlastTransposeNo);
+    };
+    std::map<std::string, int64_t> sizes;
+    // Matrix by its dimensions as CLBlast counts them: `one` elements per run, `two` runs.
+    const auto matrix = [&](const std::string& name, int64_t one, int64_t two, int64_t extra) {
+        sizes[name + "_ld"] = one + extra;
+        sizes[name + "_offset"] = extra + 1;
+        elements = std::max(elements, static_cast<size_t>((one + extra) * (two - 1) + one + extra + 1));
+    };
+    if (stem == "gemm")
+    {
+        const int64_t m = kShort, n = kShort, k = kLong;
+        sizes = {{"m", m}, {"n", n}, {"k", k}};
+        const bool aRotated = rotated(configuration.aTranspose);
+        const bool bRotated = rotated(configuration.bTranspose);
+        matrix("a", aRotated ? k : m, aRotated ? m : k, 1);
+        matrix("b", bRotated ? n : k, bRotated ? k : n, 2);
+        matrix("c", rowMajor ? n : m, rowMajor ? m : n, 3);
+    }
+    else if (stem == "syrk" || stem == "herk" || stem == "syr2k" || stem == "her2k")
+    {
+        const int64_t n = kShort, k = kLong;
+        sizes = {{"n", n}, {"k", k}};
+        const bool rotatedAB = rotated(configuration.aTranspose);
+        matrix("a", rotatedAB ? k : n, rotatedAB ? n : k, 1);
+        if (routine.hasParameter("b_ld")) matrix("b", rotatedAB ? k : n, rotatedAB ? n : k, 2);
+        matrix("c", n, n, 3);
+    }
+    else
+    {
+        const int64_t side = stem == "trsm" ? kSolved : kShort;
+        const bool left = configuration.side == CLBlastSideLeft;
+        const int64_t m = left ? side : kLong, n = left ? kLong : side;
+        sizes = {{"m", m}, {"n", n}};
+        matrix("a", side, side, 1);
+        matrix("b", rowMajor ? n : m, rowMajor ? m : n, 2);
+        if (routine.hasParameter("c_ld")) matrix("c", rowMajor ? n : m, rowMajor ? m : n, 3);
+    }
+    return Sizes(sizes.begin(), sizes.end());
+}
+
+class TemporaryTest : public testing::TestWithParam<TemporaryCase>
+{
+protected:
+    const Routine& routine = routineNamed(GetParam().routine);
+    JNIEnv* env = testEnv();
+    LocalFrame frame{env};
+    size_t elements = 0;
+    const Sizes sizes = sizesFor(routine, GetParam().configuration, elements);
+
+    std::vector<NativeValue> arguments(const BufferSet& buffers) const
+    {
+        std::vector<NativeValue> values = validArguments(routine, GetParam().configuration, buffers);
+        for (const auto& [parameter, value] : sizes) values[parameterIndex(routine, parameter)].integer = value;
+        return values;
+    }
+
+    int64_t size(const std::string& parameter) const
+    {
+        return std::find_if(sizes.begin(), sizes.end(), [&](const auto& size) { return size.first == parameter; })->second;
+    }
+
+    // The buffers that CLBlast allocates for itself in the direct call, in order.
+    std::vector<size_t> directAllocations(const BufferSet& buffers) const
+    {
+        FencedAllocations clblastsOwn(kFirstFence);
+        RoutineCall call(env, routine, arguments(buffers));
+        EXPECT_EQ(call.direct(), CLBlastSuccess) << "the direct call";
+        call.finishDirect();
+        clFinish(testDevice().queue);
+        EXPECT_TRUE(clblastsOwn.marginsIntact()) << "the direct call wrote outside CLBlast's own buffers";
+        EXPECT_TRUE(buffers.marginsIntact()) << "the direct call wrote outside its buffers";
+        return clblastsOwn.sizes();
+    }
+};
+
+TEST_P(TemporaryTest, RunsWhereTheDeviceMakesCLBlastsLargestBufferAndIsRefusedOneByteBelow)
+{
+    const BufferSet direct(routine, kFirstFence, elements);
+    const std::vector<size_t> allocations = directAllocations(direct);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(allocations.empty()) << "the direct call allocated no temporary";
+    const size_t largest = *std::max_element(allocations.begin(), allocations.end());
+
+    {
+        const ReportedAllocationLimit limit(largest);
+        const BufferSet buffers(routine, kFirstFence, elements);
+        RoutineCall call(env, routine, arguments(buffers));
+        const jint status = call.throughJava();
+        expectNoPendingException(env, routine.name.c_str());
+        ASSERT_EQ(status, CLBlastSuccess);
+        call.finishJava();
+        EXPECT_GT(limit.queries(), 0u) << "the device's limit was not asked";
+        for (const std::string& buffer : buffers.names())
+        {
+            EXPECT_TRUE(buffers.readWithMargins(buffer) == direct.readWithMargins(buffer))
+                << buffer << " differs from the direct call's";
+        }
+    }
+
+    const ReportedAllocationLimit limit(largest - 1);
+    const BufferSet buffers(routine, kFirstFence, elements);
+    const RoutineCall call(env, routine, arguments(buffers));
+    expectRefusedThroughJava(env, call, buffers, CLBlastInvalidBufferSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level3, TemporaryTest, testing::ValuesIn(temporaryCases()),
+                         [](const testing::TestParamInfo<TemporaryCase>& info) {
+                             return std::string(info.param.routine) + "_" + info.param.configuration.name;
+                         });
+
+// trsm's gemms, one by one: after its copy of B and its inverses of A's diagonal blocks, CLBlast
+// allocates what the size query gives for each gemm that the library walks through, in that order.
+// The gemms' tiles pad blocks of 16 rows and their remainders alike; here the gemms of full blocks take
+// the indirect road and those of the last 8 rows of the 40 do not, so that the order shows too.
+class TriangularSolveTest : public TemporaryTest
+{
+protected:
+    void SetUp() override { indirectGemmFrom(182); }
+    void TearDown() override { indirectGemmFrom(kIndirectFrom); }
+};
+
+template <typename Element>
+std::vector<size_t> solveTemporaries(const TriangularSolveGemms<Element>& gemms)
+{
+    cl_command_queue queue = testDevice().queue;
+    std::vector<size_t> temporaries;
+    gemms.any([&](const GemmTemporary<Element>& gemm) {
+        size_t bytes = 0;
+        EXPECT_TRUE(gemm.bytes(&queue, bytes));
+        if (bytes != 0) temporaries.push_back(bytes);
+        return false;
+    });
+    return temporaries;
+}
+
+TEST_P(TriangularSolveTest, EachGemmAllocatesWhatTheLibraryWalksThrough)
+{
+    const Configuration& configuration = GetParam().configuration;
+    const TriangularSolveGemms<float> gemms(configuration.layout, configuration.side, configuration.triangle,
+        validTranspose(routine, configuration.aTranspose), size("m"), size("n"), size("a_offset"), size("a_ld"),
+        size("b_offset"), size("b_ld"));
+    const std::vector<size_t> expected = solveTemporaries(gemms);
+
+    const BufferSet buffers(routine, kFirstFence, elements);
+    const std::vector<size_t> allocations = directAllocations(buffers);
+    ASSERT_GE(allocations.size(), 2u);
+    EXPECT_EQ(std::vector<size_t>(allocations.begin() + 2, allocations.end()), expected);
+}
+
+std::vector<TemporaryCase> solveCases()
+{
+    std::vector<TemporaryCase> cases;
+    for (const Configuration& configuration : configurations())
+    {
+        for (CLBlastTriangle triangle : {CLBlastTriangleUpper, CLBlastTriangleLower})
+        {
+            for (CLBlastSide side : {CLBlastSideLeft, CLBlastSideRight})
+            {
+                Configuration variant = configuration;
+                variant.triangle = triangle;
+                variant.side = side;
+                cases.push_back({"CLBlastStrsm", variant});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, TriangularSolveTest, testing::ValuesIn(solveCases()),
+                         [](const testing::TestParamInfo<TemporaryCase>& info) {
+                             const Configuration& configuration = info.param.configuration;
+                             return std::string(configuration.name) + "_"
+                                  + (configuration.triangle == CLBlastTriangleUpper ? "Upper" : "Lower")
+                                  + (configuration.side == CLBlastSideLeft ? "Left" : "Right");
+                         });
+
+// Below the sizes whose temporaries could pass what every device allocates, the library asks nothing,
+// whatever the device would answer: at once for all sizes below 512, from a bound out of line above.
+TEST(TemporaryCost, CallsWhoseTemporariesEveryDeviceMakesAskNoLimit)
+{
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    const Routine& routine = routineNamed("CLBlastSgemm");
+    const Sizes small = {{"m", 64}, {"n", 64}, {"k", 64}, {"a_ld", 64}, {"b_ld", 64}, {"c_ld", 64}};
+    const Sizes longer = {{"m", 16}, {"n", 16}, {"k", 1024}, {"a_ld", 1024}, {"b_ld", 1024}, {"c_ld", 16}};
+    for (const Sizes& sizes : {small, longer})
+    {
+        const BufferSet buffers(routine, kFirstFence, 16 * 1024 + 64);
+        const ReportedAllocationLimit limit(1);
+        RoutineCall call(env, routine, validArgumentsWith(routine, buffers, sizes));
+        EXPECT_EQ(call.throughJava(), CLBlastSuccess);
+        expectNoPendingException(env, routine.name.c_str());
+        call.finishJava();
+        EXPECT_EQ(limit.queries(), 0u) << "k=" << sizes[2].second;
+    }
+}
+
+// The rank updates' temporaries on tiles of other sizes: m and n tiles of 48 and 32, which pad n to
+// different sizes in one order and the other. CLBlast's tuning is overridden in a process of its own;
+// there the guard finds the tiles from the size query. Some of these shapes fail in CLBlast's kernel
+// (-55) after the allocation: Java gets that status too.
+struct RetunedCase
+{
+    const char* routine;
+    int64_t n;
+};
+
+bool matchesAtTheLimit(const RetunedCase& retuned)
+{
+    const Routine& routine = routineNamed(retuned.routine);
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    Sizes sizes = {{"n", retuned.n}, {"k", kLong}, {"a_ld", kLong}, {"c_ld", retuned.n}};
+    if (routine.hasParameter("b_ld")) sizes.push_back({"b_ld", kLong});
+    const size_t elements = static_cast<size_t>(retuned.n * kLong + 64);
+    const BufferSet direct(routine, kFirstFence, elements);
+    CLBlastStatusCode status = CLBlastSuccess;
+    size_t largest = 0;
+    {
+        FencedAllocations clblastsOwn(kFirstFence);
+        RoutineCall call(env, routine, validArgumentsWith(routine, direct, sizes));
+        status = call.direct();
+        call.finishDirect();
+        clFinish(testDevice().queue);
+        const std::vector<size_t> allocations = clblastsOwn.sizes();
+        if (allocations.empty()) return false;
+        largest = *std::max_element(allocations.begin(), allocations.end());
+    }
+    const auto javaStatus = [&](size_t limitBytes) {
+        const ReportedAllocationLimit limit(limitBytes);
+        const BufferSet buffers(routine, kFirstFence, elements);
+        RoutineCall call(env, routine, validArgumentsWith(routine, buffers, sizes));
+        const jint result = call.throughJava();
+        clFinish(testDevice().queue);
+        return env->ExceptionCheck() ? BINDING_FAILURE : result;
+    };
+    const jint atTheLimit = javaStatus(largest);
+    const jint belowIt = javaStatus(largest - 1);
+    std::fprintf(stderr, "%s n=%lld: direct %d allocating %zu bytes at most; through Java %d at that limit, %d below\n",
+                 retuned.routine, static_cast<long long>(retuned.n), status, largest, atTheLimit, belowIt);
+    return atTheLimit == status && belowIt == CLBlastInvalidBufferSize;
+}
+
+TEST(RetunedTiles, RankUpdatesRunAtTheLimitAndAreRefusedOneByteBelow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto retuneAndCall = [] {
+        const char* names[] = {"GEMMK", "KREG", "KWG", "KWI", "MDIMA", "MDIMC", "MWG", "NDIMB",
+                               "NDIMC", "NWG", "SA", "SB", "STRM", "STRN", "VWM", "VWN"};
+        const size_t values[] = {0, 1, 16, 2, 8, 8, 48, 8, 8, 32, 0, 0, 0, 0, 2, 2};
+        for (CLBlastPrecision precision : {CLBlastPrecisionSingle, CLBlastPrecisionComplexSingle})
+        {
+            if (CLBlastOverrideParameters(testDevice().device, "Xgemm", precision, 16, names, values) != CLBlastSuccess)
+            {
+                std::exit(2);
+            }
+        }
+        for (const RetunedCase& retuned : {RetunedCase{"CLBlastSsyrk", 20}, RetunedCase{"CLBlastSsyrk", 70},
+                                           RetunedCase{"CLBlastCher2k", 100}})
+        {
+            if (!matchesAtTheLimit(retuned)) std::exit(1);
+        }
+        std::exit(0);
+    };
+    EXPECT_EXIT(retuneAndCall(), testing::ExitedWithCode(0), "");
+}
+
+// Direct calls that end the process: spans that wrap pass CLBlast's tests on small buffers, and the
+// device then refuses the buffer CLBlast allocates before its first kernel. Through Java they are
+// refused with CLBlastInvalidBufferSize, which stands over the buffer that the wrapped span reaches
+// outside, as no kernel has run. The arguments are those of RoutineArgumentTable.h but for the case's:
+// row-major, left side, A not transposed, B transposed.
+struct EndsProcessCase
+{
+    const char* name;
+    const char* routine;
+    Sizes sizes;
+};
+
+void PrintTo(const EndsProcessCase& endsCase, std::ostream* out) { *out << endsCase.name; }
+
+// The offset that wraps a matrix's span of `one` elements in `two` runs `ld` apart to one element.
+int64_t wrappingOffset(int64_t one, int64_t two, int64_t ld) { return 1 - (ld * (two - 1) + one); }
+
+std::vector<EndsProcessCase> endsProcessCases()
+{
+    constexpr int64_t kGemm = 28001;
+    constexpr int64_t kSquare = int64_t{1} << 17;
+    constexpr int64_t kSolve = int64_t{1} << 28;
+    const int64_t gemmOffset = wrappingOffset(kGemm, kGemm, kGemm);
+    return {
+        // Padded to tiles, the three 28001×28001 matrices need more than 9 GB in one buffer.
+        {"SgemmTemporary", "CLBlastSgemm",
+         {{"m", kGemm}, {"n", kGemm}, {"k", kGemm}, {"a_ld", kGemm}, {"b_ld", kGemm}, {"c_ld", kGemm},
+          {"a_offset", gemmOffset}, {"b_offset", gemmOffset}, {"c_offset", gemmOffset}}},
+        // A made full: 2^34 elements.
+        {"SsymmSquareA", "CLBlastSsymm",
+         {{"m", kSquare}, {"n", 1}, {"a_ld", kSquare}, {"a_offset", wrappingOffset(kSquare, kSquare, kSquare)},
+          {"b_ld", 1}, {"c_ld", 1}}},
+        {"StrmmSquareA", "CLBlastStrmm",
+         {{"m", kSquare}, {"n", 1}, {"a_ld", kSquare}, {"a_offset", wrappingOffset(kSquare, kSquare, kSquare)},
+          {"b_ld", 1}, {"b_offset", wrappingOffset(1, kSquare, 1)}}},
+        // The inverses of A's diagonal blocks: 2^32 elements.
+        {"StrsmInverses", "CLBlastStrsm",
+         {{"m", kSolve}, {"n", 1}, {"a_ld", kSolve}, {"a_offset", wrappingOffset(kSolve, kSolve, kSolve)},
+          {"b_ld", 1}, {"b_offset", wrappingOffset(1, kSolve, 1)}}},
+        // A padded to n^ × k^: 2^35 elements.
+        {"SsyrkPaddedA", "CLBlastSsyrk",
+         {{"n", 1}, {"k", kSolve * 4}, {"a_ld", kSolve * 4}, {"a_offset", wrappingOffset(kSolve * 4, 1, kSolve * 4)}}},
+    };
+}
+
+class EndsProcessTest : public testing::TestWithParam<EndsProcessCase>
+{
+};
+
+TEST_P(EndsProcessTest, DirectCallEndsTheProcessAndTheJavaCallIsRefused)
+{
+    const Routine& routine = routineNamed(GetParam().routine);
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    const BufferSet buffers(routine, kFirstFence);
+    const RoutineCall call(env, routine, validArgumentsWith(routine, buffers, GetParam().sizes));
+    // A process of its own, started afresh, not forked from this one with its JVM and OpenCL threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(call.direct(), "") << "the direct call does not end the process";
+    expectRefusedThroughJava(env, call, buffers, CLBlastInvalidBufferSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level3, EndsProcessTest, testing::ValuesIn(endsProcessCases()),
+                         [](const testing::TestParamInfo<EndsProcessCase>& info) { return std::string(info.param.name); });
+}
