@@ -1,6 +1,6 @@
 #include "FencedAllocations.h"
 
-#include <dlfcn.h>
+#include "StandIns.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,7 +18,7 @@ using CreateBuffer = cl_mem(CL_API_CALL*)(cl_context, cl_mem_flags, size_t, void
 
 CreateBuffer openclCreateBuffer()
 {
-    static const auto function = reinterpret_cast<CreateBuffer>(dlsym(RTLD_NEXT, "clCreateBuffer"));
+    static const auto function = openclDefinition<CreateBuffer>("clCreateBuffer");
     return function;
 }
 }

@@ -1,8 +1,6 @@
 #include "ReportedDeviceLimits.h"
 
-#include "org_zelk_blast_CLBlast.h"
-
-#include <dlfcn.h>
+#include "StandIns.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -15,35 +13,15 @@ using GetDeviceInfo = cl_int(CL_API_CALL*)(cl_device_id, cl_device_info, size_t,
 
 GetDeviceInfo openclGetDeviceInfo()
 {
-    static const auto function = reinterpret_cast<GetDeviceInfo>(dlsym(RTLD_NEXT, "clGetDeviceInfo"));
+    static const auto function = openclDefinition<GetDeviceInfo>("clGetDeviceInfo");
     return function;
-}
-
-// The base address of the Quarvelin library, the one the JVM loaded too.
-const void* libraryBase()
-{
-    static const void* base = [] {
-        Dl_info info{};
-        if (dladdr(reinterpret_cast<const void*>(&Java_org_zelk_blast_CLBlast_setLogLevelNative), &info) == 0)
-        {
-            throw std::runtime_error("the Quarvelin library is not loaded");
-        }
-        return static_cast<const void*>(info.dli_fbase);
-    }();
-    return base;
-}
-
-bool calledByLibrary(const void* returnAddress)
-{
-    Dl_info info{};
-    return dladdr(returnAddress, &info) != 0 && info.dli_fbase == libraryBase();
 }
 }
 
 ReportedAllocationLimit::ReportedAllocationLimit(cl_ulong bytes) : bytes_(bytes)
 {
     if (activeLimit != nullptr) throw std::logic_error("reported allocation limits do not nest");
-    libraryBase();
+    requireLibraryLoaded();
     activeLimit = this;
 }
 
