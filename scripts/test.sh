@@ -14,8 +14,8 @@ ctest --test-dir "$root/build" --output-on-failure -j 2
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DQUARVELIN_SANITIZE=ON \
     -DQUARVELIN_BUILD_EXAMPLES=OFF
 cmake --build "$root/build-sanitize" -j "$(nproc)"
-# The extreme-argument test is left out there: it runs every entry point in processes of its own,
-# which takes about 20 minutes instrumented; the size checks it relies on have their own test. Its
-# enumeration cases run there on their own (test_extreme_enumerations).
+# The extreme-argument test is left out there: its size cases end their process some 1300 times, and
+# an instrumented process takes seconds to start; the size checks it relies on have their own test.
+# Its enumeration cases run there on their own (test_extreme_enumerations).
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j 2 -E test_extreme_arguments
 bash "$root/scripts/windows-cross-build.sh"
