@@ -1,8 +1,9 @@
 // Every entry point with extreme sizes, enumerations outside CLBlast's sets and zero handles, one
-// argument at a time over valid arguments. CLBlast itself is the oracle: for each routine a child
-// process makes the calls on CLBlast directly and another makes them through Java. A case that kills
-// or hangs its process, or that CLBlast reports as done although its size fits no buffer (its kernels
-// then ran outside the buffers), ends that child, and the next child goes on after it.
+// argument at a time over valid arguments. CLBlast itself is the oracle: for each batch of routines
+// (a single routine for the sizes) a child process makes the calls on CLBlast directly and another
+// makes them through Java. A case that kills or hangs its process, or that CLBlast reports as done
+// although its size fits no buffer (its kernels then ran outside the buffers), ends that child, and
+// the next child goes on after it.
 //
 // Through Java, no case may kill or hang the process. Where CLBlast answers safely, the Java call
 // returns CLBlast's status and throws nothing; where the direct call does harm, the Java call returns
@@ -108,6 +109,56 @@ std::string describe(const Routine& routine, const ExtremeCase& extreme)
     return routine.name + "(" + name + (isHandle(extreme) ? " with a zero handle" : "=" + std::to_string(extreme.value)) + ")";
 }
 
+// How many routines share their children. A process start costs far more than a case (seconds under
+// the sanitizers), but a case that harms memory and still returns reaches the cases after it in its
+// child. The size cases end their child some 1300 times anyway, so sharing would save little there
+// and let such harm reach other routines: each routine keeps children of its own. The enumeration
+// cases end none, and where children were shared every case had the outcome it has alone.
+size_t routinesPerBatch(CaseSelection selection)
+{
+    return selection == CaseSelection::Enumerations ? 16 : 1;
+}
+
+// Routines [first, first + count) of allRoutines().
+struct Batch
+{
+    size_t first;
+    size_t count;
+
+    std::string name() const
+    {
+        return allRoutines()[first].name + " to " + allRoutines()[first + count - 1].name;
+    }
+};
+
+std::vector<Batch> batches(CaseSelection selection)
+{
+    const size_t size = routinesPerBatch(selection);
+    std::vector<Batch> all;
+    for (size_t first = 0; first < allRoutines().size(); first += size)
+    {
+        all.push_back({first, std::min(size, allRoutines().size() - first)});
+    }
+    return all;
+}
+
+struct BatchCase
+{
+    const Routine* routine;
+    ExtremeCase extreme;
+};
+
+std::vector<BatchCase> batchCases(const Batch& batch, CaseSelection selection)
+{
+    std::vector<BatchCase> cases;
+    for (size_t index = batch.first; index < batch.first + batch.count; ++index)
+    {
+        const Routine& routine = allRoutines()[index];
+        for (const ExtremeCase& extreme : extremeCases(routine, selection)) cases.push_back({&routine, extreme});
+    }
+    return cases;
+}
+
 // The buffers of one case, and valid arguments of the first configuration with the case's one
 // replacement; the queue and event slots are the caller's.
 struct CaseArguments
@@ -163,28 +214,30 @@ private:
     std::FILE* file_;
 };
 
-// Runs the cases from `first` on. After a case whose kernels may have run outside the buffers,
-// memory may be corrupt: the process ends at once, without running destructors.
+// Runs the batch's cases from `first` on. After a case whose kernels may have run outside the
+// buffers, memory may be corrupt: the process ends at once, without running destructors.
 template <typename CallOne>
-int runCases(const Routine& routine, CaseSelection selection, size_t first, const char* reportPath, CallOne callOne)
+int runCases(const Batch& batch, CaseSelection selection, size_t first, const char* reportPath, CallOne callOne)
 {
     Report report(reportPath);
-    const std::vector<ExtremeCase> cases = extremeCases(routine, selection);
+    const std::vector<BatchCase> cases = batchCases(batch, selection);
     for (size_t index = first; index < cases.size(); ++index)
     {
+        const Routine& routine = *cases[index].routine;
+        const ExtremeCase& extreme = cases[index].extreme;
         report.begin(index);
         std::string exception;
-        const int status = callOne(cases[index], exception);
+        const int status = callOne(routine, extreme, exception);
         clFinish(testDevice().queue);
         report.end(index, status, exception);
-        if (status == CLBlastSuccess && !fitsSomeBuffer(routine, cases[index])) std::_Exit(0);
+        if (status == CLBlastSuccess && !fitsSomeBuffer(routine, extreme)) std::_Exit(0);
     }
     return 0;
 }
 
-int runDirectCases(const Routine& routine, CaseSelection selection, size_t first, const char* reportPath)
+int runDirectCases(const Batch& batch, CaseSelection selection, size_t first, const char* reportPath)
 {
-    return runCases(routine, selection, first, reportPath, [&routine](const ExtremeCase& extreme, std::string&) {
+    return runCases(batch, selection, first, reportPath, [](const Routine& routine, const ExtremeCase& extreme, std::string&) {
         CaseArguments arguments(routine, extreme);
         cl_command_queue queue = zeroesTheQueue(extreme) ? nullptr : testDevice().queue;
         cl_event event = nullptr;
@@ -199,10 +252,11 @@ int runDirectCases(const Routine& routine, CaseSelection selection, size_t first
     });
 }
 
-int runJavaCases(const Routine& routine, CaseSelection selection, size_t first, const char* reportPath)
+int runJavaCases(const Batch& batch, CaseSelection selection, size_t first, const char* reportPath)
 {
     JNIEnv* env = testEnv();
-    return runCases(routine, selection, first, reportPath, [&routine, env](const ExtremeCase& extreme, std::string& exception) {
+    return runCases(batch, selection, first, reportPath, [env](const Routine& routine, const ExtremeCase& extreme,
+                                                               std::string& exception) {
         LocalFrame frame(env);
         CaseArguments arguments(routine, extreme);
         RoutineCall call(env, routine, arguments.values);
@@ -251,17 +305,18 @@ int waitWatchingProgress(pid_t child, const std::string& reportPath)
     });
 }
 
-// Runs all of a routine's cases in one mode, one child after another.
-std::vector<Outcome> runAllCases(const std::string& mode, const Routine& routine, CaseSelection selection,
+// Runs all of a batch's cases in one mode, one child after another.
+std::vector<Outcome> runAllCases(const std::string& mode, const Batch& batch, CaseSelection selection,
                                  std::string& failure)
 {
-    const size_t caseCount = extremeCases(routine, selection).size();
+    const size_t caseCount = batchCases(batch, selection).size();
     std::vector<Outcome> outcomes(caseCount);
-    const std::string reportPath =
-        testing::TempDir() + "quarvelin-extreme-" + std::to_string(getpid()) + mode + "-" + routine.name;
+    const std::string reportPath = testing::TempDir() + "quarvelin-extreme-" + std::to_string(getpid()) + mode + "-"
+                                 + std::to_string(batch.first);
     for (size_t first = 0; first < caseCount;)
     {
-        const pid_t child = startSelf({mode, selectionName(selection), routine.name, std::to_string(first), reportPath});
+        const pid_t child = startSelf({mode, selectionName(selection), std::to_string(batch.first),
+                                       std::to_string(batch.count), std::to_string(first), reportPath});
         if (child == 0)
         {
             failure = "cannot start the test executable";
@@ -297,7 +352,7 @@ std::vector<Outcome> runAllCases(const std::string& mode, const Routine& routine
         }
         else if (!WIFEXITED(waitStatus) || WEXITSTATUS(waitStatus) != 0 || next == first)
         {
-            failure = mode + " " + routine.name + " " + deathOf(waitStatus) + " outside its cases";
+            failure = mode + " " + batch.name() + " " + deathOf(waitStatus) + " outside its cases";
             return outcomes;
         }
         first = next;
@@ -327,21 +382,21 @@ class ExtremeArguments : public testing::TestWithParam<CaseSelection>
 TEST_P(ExtremeArguments, NoCallKillsTheCallerAndEveryOtherCallReturnsCLBlastsStatus)
 {
     const CaseSelection selection = GetParam();
-    const std::vector<Routine>& routines = allRoutines();
-    std::atomic<size_t> nextRoutine{0};
+    const std::vector<Batch> all = batches(selection);
+    std::atomic<size_t> nextBatch{0};
     std::mutex reporting;
     std::vector<std::string> failures;
     std::vector<std::string> mended;
     size_t caseCount = 0;
     auto worker = [&] {
-        for (size_t routineIndex = nextRoutine++; routineIndex < routines.size(); routineIndex = nextRoutine++)
+        for (size_t batchIndex = nextBatch++; batchIndex < all.size(); batchIndex = nextBatch++)
         {
-            const Routine& routine = routines[routineIndex];
-            const std::vector<ExtremeCase> cases = extremeCases(routine, selection);
+            const Batch& batch = all[batchIndex];
+            const std::vector<BatchCase> cases = batchCases(batch, selection);
             std::string failure;
-            const std::vector<Outcome> direct = runAllCases("--direct", routine, selection, failure);
+            const std::vector<Outcome> direct = runAllCases("--direct", batch, selection, failure);
             const std::vector<Outcome> java =
-                failure.empty() ? runAllCases("--java", routine, selection, failure) : direct;
+                failure.empty() ? runAllCases("--java", batch, selection, failure) : direct;
             std::lock_guard<std::mutex> lock(reporting);
             caseCount += cases.size();
             if (!failure.empty())
@@ -351,9 +406,10 @@ TEST_P(ExtremeArguments, NoCallKillsTheCallerAndEveryOtherCallReturnsCLBlastsSta
             }
             for (size_t index = 0; index < cases.size(); ++index)
             {
-                const std::string name = describe(routine, cases[index]);
+                const Routine& routine = *cases[index].routine;
+                const std::string name = describe(routine, cases[index].extreme);
                 const bool harms = direct[index].death
-                                || (direct[index].status == CLBlastSuccess && !fitsSomeBuffer(routine, cases[index]));
+                                || (direct[index].status == CLBlastSuccess && !fitsSomeBuffer(routine, cases[index].extreme));
                 const std::string both = name + ": directly " + outcomeText(direct[index]) + ", through Java "
                                        + outcomeText(java[index]);
                 if (harms)
@@ -389,15 +445,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtremeArguments,
 
 int main(int argc, char** argv)
 {
-    if (argc == 6 && (std::strcmp(argv[1], "--direct") == 0 || std::strcmp(argv[1], "--java") == 0))
+    if (argc == 7 && (std::strcmp(argv[1], "--direct") == 0 || std::strcmp(argv[1], "--java") == 0))
     {
         const CaseSelection selection = std::strcmp(argv[2], selectionName(CaseSelection::Enumerations)) == 0
                                           ? CaseSelection::Enumerations
                                           : CaseSelection::SizesAndHandles;
-        const Routine& routine = routineNamed(argv[3]);
-        const size_t first = std::strtoul(argv[4], nullptr, 10);
-        return std::strcmp(argv[1], "--direct") == 0 ? runDirectCases(routine, selection, first, argv[5])
-                                                     : runJavaCases(routine, selection, first, argv[5]);
+        const Batch batch{std::strtoul(argv[3], nullptr, 10), std::strtoul(argv[4], nullptr, 10)};
+        const size_t first = std::strtoul(argv[5], nullptr, 10);
+        return std::strcmp(argv[1], "--direct") == 0 ? runDirectCases(batch, selection, first, argv[6])
+                                                     : runJavaCases(batch, selection, first, argv[6]);
     }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

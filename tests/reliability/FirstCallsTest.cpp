@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -264,7 +265,10 @@ int runFirstCalls(const Prelude& prelude)
 
 // pocl loads the kernels from its disk cache: a run takes a few seconds, much longer only if stuck.
 constexpr auto kRunTimeout = std::chrono::seconds(120);
-constexpr int kRuns = 20;
+// Without the gate, one plain run in five or so crashes or computes wrong bytes, while
+// AddressSanitizer reports CLBlast's use of freed memory in nearly every run: the instrumented build
+// asks for fewer runs (--runs=N) of its slow processes.
+int runsPerPrelude = 20;
 
 class FirstCallsAtOnce : public testing::TestWithParam<Prelude>
 {
@@ -273,7 +277,7 @@ class FirstCallsAtOnce : public testing::TestWithParam<Prelude>
 TEST_P(FirstCallsAtOnce, EveryThreadGetsItsResultInEveryFreshProcess)
 {
     int crashes = 0;
-    for (int run = 0; run < kRuns; ++run)
+    for (int run = 0; run < runsPerPrelude; ++run)
     {
         const pid_t child = startSelf({"--first-calls", GetParam().name});
         ASSERT_NE(child, 0) << "cannot start the test executable";
@@ -284,7 +288,7 @@ TEST_P(FirstCallsAtOnce, EveryThreadGetsItsResultInEveryFreshProcess)
         if (WIFSIGNALED(waitStatus)) ++crashes;
         ADD_FAILURE() << "run " << run << " " << deathOf(waitStatus);
     }
-    std::printf("%d runs, %d crashes\n", kRuns, crashes);
+    std::printf("%d runs, %d crashes\n", runsPerPrelude, crashes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Preludes, FirstCallsAtOnce, testing::ValuesIn(preludes()),
@@ -302,6 +306,17 @@ int main(int argc, char** argv)
         return 2;
     }
     testing::InitGoogleTest(&argc, argv);
+    constexpr char runsFlag[] = "--runs=";
+    for (int index = 1; index < argc; ++index)
+    {
+        const bool isRuns = std::strncmp(argv[index], runsFlag, sizeof(runsFlag) - 1) == 0;
+        runsPerPrelude = isRuns ? std::atoi(argv[index] + sizeof(runsFlag) - 1) : 0;
+        if (runsPerPrelude < 1)
+        {
+            std::fprintf(stderr, "expected --runs=N with N at least 1, not %s\n", argv[index]);
+            return 2;
+        }
+    }
     testEnv();
     testDevice();
     return RUN_ALL_TESTS();
