@@ -12,10 +12,12 @@
 #include <jvmti.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -115,6 +117,9 @@ protected:
     jmethodID method = env->GetStaticMethodID(clblastClass(), routine.javaName().c_str(), routine.javaSignature().c_str());
     long wrongResults = 0;
 
+    // Before any call: nothing in flight holds the queue or a buffer.
+    std::vector<cl_uint> idleReferences = openclReferences();
+
     void SetUp() override { leakCase.spoil(env, routine, arguments); }
 
     void callOnce()
@@ -148,11 +153,25 @@ protected:
         collectGarbage(env);
     }
 
+    std::vector<cl_uint> openclReferences() const
+    {
+        std::vector<cl_uint> counts{referenceCount(testDevice().queue)};
+        for (const std::string& buffer : buffers.names()) counts.push_back(referenceCount(buffers.handle(buffer)));
+        return counts;
+    }
+
+    // pocl drops a finished command's hold on its queue and buffers on its own thread, at times
+    // after clFinish has returned: the counts are read once they are back where they were before the
+    // first call, or after a few seconds. A hold left per call stays, and shows.
     Usage usage() const
     {
-        Usage now{mallocInUse(), globalReferenceCount(), {referenceCount(testDevice().queue)}};
-        for (const std::string& buffer : buffers.names()) now.openclReferences.push_back(referenceCount(buffers.handle(buffer)));
-        return now;
+        std::vector<cl_uint> counts = openclReferences();
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             counts != idleReferences && std::chrono::steady_clock::now() < deadline; counts = openclReferences())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return {mallocInUse(), globalReferenceCount(), counts};
     }
 };
 
