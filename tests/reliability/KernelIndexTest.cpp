@@ -119,25 +119,23 @@ class KernelIndexTest : public testing::TestWithParam<KernelIndexCase>
 TEST_P(KernelIndexTest, IndexPastAnIntIsRefusedAndTheLastOneGoesToCLBlast)
 {
     const KernelIndexCase& indexCase = GetParam();
-    const Routine& routine = routineNamed(indexCase.routine);
-    JNIEnv* env = testEnv();
-    LocalFrame frame(env);
-    const BufferSet buffers(routine, kFirstFence);
-    const RoutineCall call(env, routine, validArgumentsWith(routine, buffers, indexCase.sizes));
+    const FencedCall fenced(indexCase.routine, indexCase.sizes);
+    const BufferSet& buffers = fenced.buffers;
+    const RoutineCall& call = fenced.call;
 
     std::map<cl_mem, size_t> reported;
     for (const char* buffer : indexCase.large) reported[buffers.handle(buffer)] = kReportedBytes;
     const ReportedBufferSizes held(reported);
     if (indexCase.expected.verdict == Verdict::Refused)
     {
-        expectRefusedThroughJava(env, call, buffers, indexCase.expected.status);
+        expectRefusedThroughJava(fenced.env, call, buffers, indexCase.expected.status);
         return;
     }
     // Safe on the real buffers: CLBlast's exact tests refuse what they do not hold.
     const CLBlastStatusCode direct = call.direct();
     ASSERT_NE(direct, CLBlastSuccess) << "the direct call on the real buffers";
     ASSERT_TRUE(buffers.untouched()) << "the direct call changed a buffer";
-    expectRefusedThroughJava(env, call, buffers, direct);
+    expectRefusedThroughJava(fenced.env, call, buffers, direct);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfOperand, KernelIndexTest, testing::ValuesIn(kernelIndexCases()),

@@ -411,15 +411,11 @@ class EndsProcessTest : public testing::TestWithParam<EndsProcessCase>
 
 TEST_P(EndsProcessTest, DirectCallEndsTheProcessAndTheJavaCallIsRefused)
 {
-    const Routine& routine = routineNamed(GetParam().routine);
-    JNIEnv* env = testEnv();
-    LocalFrame frame(env);
-    const BufferSet buffers(routine, kFirstFence);
-    const RoutineCall call(env, routine, validArgumentsWith(routine, buffers, GetParam().sizes));
+    const FencedCall fenced(GetParam().routine, GetParam().sizes);
     // A process of its own, started afresh, not forked from this one with its JVM and OpenCL threads.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(call.direct(), "") << "the direct call does not end the process";
-    expectRefusedThroughJava(env, call, buffers, CLBlastInvalidBufferSize);
+    EXPECT_DEATH(fenced.call.direct(), "") << "the direct call does not end the process";
+    expectRefusedThroughJava(fenced.env, fenced.call, fenced.buffers, CLBlastInvalidBufferSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Level3, EndsProcessTest, testing::ValuesIn(endsProcessCases()),

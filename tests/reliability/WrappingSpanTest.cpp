@@ -148,12 +148,8 @@ class ModerateSizesTest : public testing::TestWithParam<ModerateSizesCase>
 
 TEST_P(ModerateSizesTest, SpanThatWrapsIsRefused)
 {
-    const Routine& routine = routineNamed(GetParam().routine);
-    JNIEnv* env = testEnv();
-    LocalFrame frame(env);
-    const BufferSet buffers(routine, kFirstFence);
-    const RoutineCall call(env, routine, validArgumentsWith(routine, buffers, GetParam().sizes));
-    expectRefusedThroughJava(env, call, buffers, GetParam().status);
+    const FencedCall fenced(GetParam().routine, GetParam().sizes);
+    expectRefusedThroughJava(fenced.env, fenced.call, fenced.buffers, GetParam().status);
 }
 
 constexpr int64_t kHalfTurnOfAnInt = int64_t{1} << 31;

@@ -11,11 +11,28 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 // The two sentinels of the margins: a direct call whose result changes with them read outside.
 constexpr Fence kFirstFence{0xa5};
 constexpr Fence kSecondFence{0x5a};
+
+// A routine's call on the valid arguments of the first configuration with some sizes replaced, its
+// buffers between margins of the first sentinel.
+struct FencedCall
+{
+    FencedCall(const std::string& routineName, const Sizes& sizes)
+        : routine(routineNamed(routineName)), call(env, routine, validArgumentsWith(routine, buffers, sizes))
+    {
+    }
+
+    const Routine& routine;
+    JNIEnv* env = testEnv();
+    LocalFrame frame{env};
+    const BufferSet buffers{routine, kFirstFence};
+    const RoutineCall call;
+};
 
 inline void expectRefusedThroughJava(JNIEnv* env, const RoutineCall& call, const BufferSet& buffers, jint status)
 {
