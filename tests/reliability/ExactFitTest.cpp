@@ -17,6 +17,8 @@
 #include <clblast_c.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,21 +191,16 @@ std::vector<GuardedCase> orientationCases()
         cases.push_back({name, "CLBlast" + routine, operands.withLastBeforeItsBuffer(last), refused(status),
                          operands.bytes, configuration});
     };
-    const Sizes dimensions = {{"m", m}, {"n", n}, {"k", k}};
-    const auto operands = [&](size_t elementBytes, const Sizes& used) {
+    const std::map<std::string, int64_t> dimensions = {{"m", m}, {"n", n}, {"k", k}};
+    // Operands of the element size over the named dimensions.
+    const auto operands = [&](size_t elementBytes, std::initializer_list<const char*> used) {
         Operands made{{}, {}, elementBytes};
-        for (const auto& dimension : dimensions)
-        {
-            for (const auto& name : used)
-            {
-                if (name.first == dimension.first) made.sizes.push_back(dimension);
-            }
-        }
+        for (const char* name : used) made.sizes.emplace_back(name, dimensions.at(name));
         return made;
     };
-    const Sizes mnk = {{"m", 0}, {"n", 0}, {"k", 0}};
-    const Sizes mn = {{"m", 0}, {"n", 0}};
-    const Sizes nk = {{"n", 0}, {"k", 0}};
+    const auto mnk = {"m", "n", "k"};
+    const auto mn = {"m", "n"};
+    const auto nk = {"n", "k"};
 
     for (CLBlastLayout layout : kLayouts)
     {
