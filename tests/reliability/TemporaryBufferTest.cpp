@@ -133,6 +133,24 @@ Sizes sizesFor(const Routine& routine, const Configuration& configuration, size_
     return Sizes(sizes.begin(), sizes.end());
 }
 
+// A direct call: CLBlast's status, and the bytes of each buffer it allocated for itself, in order.
+struct DirectRun
+{
+    CLBlastStatusCode status;
+    std::vector<size_t> allocations;
+    bool ownMarginsIntact;
+};
+
+DirectRun runDirectly(JNIEnv* env, const Routine& routine, const std::vector<NativeValue>& arguments)
+{
+    FencedAllocations clblastsOwn(kFirstFence);
+    RoutineCall call(env, routine, arguments);
+    const CLBlastStatusCode status = call.direct();
+    call.finishDirect();
+    clFinish(testDevice().queue);
+    return {status, clblastsOwn.sizes(), clblastsOwn.marginsIntact()};
+}
+
 class TemporaryTest : public testing::TestWithParam<TemporaryCase>
 {
 protected:
@@ -144,9 +162,7 @@ protected:
 
     std::vector<NativeValue> arguments(const BufferSet& buffers) const
     {
-        std::vector<NativeValue> values = validArguments(routine, GetParam().configuration, buffers);
-        for (const auto& [parameter, value] : sizes) values[parameterIndex(routine, parameter)].integer = value;
-        return values;
+        return validArgumentsWith(routine, buffers, sizes, GetParam().configuration);
     }
 
     int64_t size(const std::string& parameter) const
@@ -157,14 +173,11 @@ protected:
     // The buffers that CLBlast allocates for itself in the direct call, in order.
     std::vector<size_t> directAllocations(const BufferSet& buffers) const
     {
-        FencedAllocations clblastsOwn(kFirstFence);
-        RoutineCall call(env, routine, arguments(buffers));
-        EXPECT_EQ(call.direct(), CLBlastSuccess) << "the direct call";
-        call.finishDirect();
-        clFinish(testDevice().queue);
-        EXPECT_TRUE(clblastsOwn.marginsIntact()) << "the direct call wrote outside CLBlast's own buffers";
+        const DirectRun run = runDirectly(env, routine, arguments(buffers));
+        EXPECT_EQ(run.status, CLBlastSuccess) << "the direct call";
+        EXPECT_TRUE(run.ownMarginsIntact) << "the direct call wrote outside CLBlast's own buffers";
         EXPECT_TRUE(buffers.marginsIntact()) << "the direct call wrote outside its buffers";
-        return clblastsOwn.sizes();
+        return run.allocations;
     }
 };
 
@@ -309,18 +322,10 @@ bool matchesAtTheLimit(const RetunedCase& retuned)
     if (routine.hasParameter("b_ld")) sizes.push_back({"b_ld", kLong});
     const size_t elements = static_cast<size_t>(retuned.n * kLong + 64);
     const BufferSet direct(routine, kFirstFence, elements);
-    CLBlastStatusCode status = CLBlastSuccess;
-    size_t largest = 0;
-    {
-        FencedAllocations clblastsOwn(kFirstFence);
-        RoutineCall call(env, routine, validArgumentsWith(routine, direct, sizes));
-        status = call.direct();
-        call.finishDirect();
-        clFinish(testDevice().queue);
-        const std::vector<size_t> allocations = clblastsOwn.sizes();
-        if (allocations.empty()) return false;
-        largest = *std::max_element(allocations.begin(), allocations.end());
-    }
+    const DirectRun run = runDirectly(env, routine, validArgumentsWith(routine, direct, sizes));
+    if (run.allocations.empty()) return false;
+    const CLBlastStatusCode status = run.status;
+    const size_t largest = *std::max_element(run.allocations.begin(), run.allocations.end());
     const auto javaStatus = [&](size_t limitBytes) {
         const ReportedAllocationLimit limit(limitBytes);
         const BufferSet buffers(routine, kFirstFence, elements);
