@@ -76,6 +76,13 @@ std::vector<KernelIndexCase> kernelIndexCases()
         // Sizes below the ordinary road's bound of wrapping alone, whose product passes an int.
         {"SaxpyXPastAnIntFromTwoModerateSizes", "CLBlastSaxpy", {{"n", int64_t{1} << 20}, {"x_inc", int64_t{1} << 12}},
          {"x_buffer", "y_buffer"}, kRefused},
+        // Every size below 2^16: two such sizes multiply past an int, so sizes this small still need asking.
+        {"SaxpyXEndsOnTheLastIntIndexFromSizesBelowTwoToThe16", "CLBlastSaxpy",
+         {{"n", 46342}, {"x_inc", 46340}, {"x_offset", 41707}}, {"x_buffer", "y_buffer"}, kToCLBlast},
+        {"SaxpyXPastAnIntFromSizesBelowTwoToThe16", "CLBlastSaxpy", {{"n", 46342}, {"x_inc", 46341}},
+         {"x_buffer", "y_buffer"}, kRefused},
+        {"SgemvAPastAnIntFromSizesBelowTwoToThe16", "CLBlastSgemv", {{"m", 46342}, {"a_ld", 46341}},
+         {"a_buffer", "y_buffer"}, kRefused},
         {"SaxpyLengthThatFillsAnInt", "CLBlastSaxpy",
          {{"n", kIntLimit - 1}, {"x_inc", 1}, {"y_inc", 1}, {"x_offset", 0}, {"y_offset", 0}}, {"x_buffer", "y_buffer"},
          kToCLBlast},
