@@ -105,6 +105,9 @@ std::vector<KernelIndexCase> kernelIndexCases()
         {"SgemmCPastAnIntThroughItsLeadingDimension", "CLBlastSgemm", {{"c_ld", kIntLimit / 8}}, {"c_buffer"}, kRefused},
         {"SgemmAPastAnIntButLeadingDimensionOfBTooSmall", "CLBlastSgemm", {{"a_offset", kIntLimit}, {"b_ld", 4}},
          {"a_buffer"}, clblastRefusesLater(CLBlastInvalidLeadDimB)},
+        // symm fills its square copy of A with a kernel before it tests B: too late for B's refusal.
+        {"SsymmAPastAnIntButLeadingDimensionOfBTooSmall", "CLBlastSsymm", {{"a_offset", kIntLimit}, {"b_ld", 4}},
+         {"a_buffer"}, kRefused},
         {"CgemvYPastAnInt", "CLBlastCgemv", {{"y_offset", kIntLimit}}, {"y_buffer"}, kRefused},
         {"SspmvPackedAEndsOnTheLastIntIndex", "CLBlastSspmv", {{"ap_offset", kIntLimit - 28}}, {"ap_buffer"}, kToCLBlast},
         {"SspmvPackedAReachesTheFirstIndexPastAnInt", "CLBlastSspmv", {{"ap_offset", kIntLimit - 27}}, {"ap_buffer"},

@@ -5,7 +5,9 @@
 // start past the buffer's end or reach one element before its start; those must be refused. So must
 // a negative offset under a positive increment, where the triangular routines' copy of x runs past
 // x's buffer: the device refuses that copy from a plain buffer, but not every device from a
-// sub-buffer.
+// sub-buffer. CLBlast's refusal of a later operand comes first where it makes it before any kernel;
+// symm and hemm fill a square copy of A before they test B and C, so there a matrix A that starts
+// before its buffer is refused, whatever CLBlast says of B and C.
 //
 // Each case is judged against the direct call (GuardedCalls.h).
 
@@ -30,6 +32,7 @@ namespace
 {
 constexpr CLBlastStatusCode kX = CLBlastInsufficientMemoryX;
 constexpr CLBlastStatusCode kY = CLBlastInsufficientMemoryY;
+constexpr CLBlastStatusCode kA = CLBlastInsufficientMemoryA;
 
 Sizes join(std::initializer_list<Sizes> parts)
 {
@@ -167,6 +170,16 @@ std::vector<GuardedCase> negativeIncrementCases()
         {"Sspr2XOneBeforeTheStart", "CLBlastSspr2", oneBeforeTheStart("x", n), refused(kX)},
         {"StrmvCopyLargerThanTheDeviceAllocates", "CLBlastStrmv", {{"n", int64_t{1} << 27}, {"x_inc", int64_t{1} << 27}},
          endsProcess()},
+
+        // Level 3: the direct call reads before A into its square copy, then refuses B or C.
+        {"SsymmAOneBeforeTheStartButLeadingDimensionOfBTooSmall", "CLBlastSsymm", {{"a_offset", -1}, {"b_ld", 4}},
+         refused(kA)},
+        {"SsymmRightSideAOneBeforeTheStartButCTooSmall", "CLBlastSsymm", {{"a_offset", -1}, {"c_offset", 200}},
+         refused(kA), {}, configurations()[1]},
+        {"ChemmRightSideAOneBeforeTheStartButBTooSmall", "CLBlastChemm", {{"a_offset", -1}, {"b_offset", 200}},
+         refused(kA), {}, configurations()[1]},
+        {"ChemmAOneBeforeTheStartButLeadingDimensionOfCTooSmall", "CLBlastChemm", {{"a_offset", -1}, {"c_ld", 4}},
+         refused(kA)},
     };
     // The copy of n * x_inc + x_offset elements runs past x's buffer of 160 for an increment of 24,
     // whose last access, 6 * 24 + x_offset, lies inside it: from a negative offset, and from offset 0

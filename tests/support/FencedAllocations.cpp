@@ -36,6 +36,13 @@ bool FencedAllocations::marginsIntact() const
     return std::all_of(buffers_.begin(), buffers_.end(), [](const DeviceBuffer& buffer) { return buffer.marginsIntact(); });
 }
 
+std::vector<std::vector<unsigned char>> FencedAllocations::contents() const
+{
+    std::vector<std::vector<unsigned char>> contents;
+    for (const DeviceBuffer& buffer : buffers_) contents.push_back(buffer.read());
+    return contents;
+}
+
 std::vector<size_t> FencedAllocations::sizes() const
 {
     std::vector<size_t> sizes;
@@ -48,7 +55,8 @@ cl_mem FencedAllocations::allocate(size_t bytes)
     allocatingFence = true;
     try
     {
-        buffers_.emplace_back(nullptr, bytes, fence_);
+        const std::vector<unsigned char> zeros(bytes);
+        buffers_.emplace_back(zeros.data(), bytes, fence_);
     }
     catch (const std::runtime_error&)
     {

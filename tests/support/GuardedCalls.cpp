@@ -23,6 +23,7 @@ struct Observation
     std::map<std::string, std::vector<unsigned char>> withMargins;
     bool marginsIntact = true;
     bool clblastsOwnMarginsIntact = true;
+    std::vector<std::vector<unsigned char>> clblastsOwn;
     bool untouched = true;
 };
 
@@ -34,11 +35,13 @@ std::string firstDifference(const std::vector<unsigned char>& throughJava, const
     return "byte " + std::to_string(differing - throughJava.begin()) + " of the enclosing buffer differs from the direct call's";
 }
 
-// Whether the direct call read or wrote outside a buffer, CLBlast's own included.
+// Whether the direct call read or wrote outside a buffer, CLBlast's own included. What CLBlast read
+// outside may reach its own buffers alone, when it refuses a later operand after a kernel.
 bool touchedOutside(const Observation& first, const Observation& second)
 {
     return !first.marginsIntact || !second.marginsIntact || !first.clblastsOwnMarginsIntact
-        || !second.clblastsOwnMarginsIntact || first.status != second.status || first.inside != second.inside;
+        || !second.clblastsOwnMarginsIntact || first.status != second.status || first.inside != second.inside
+        || first.clblastsOwn != second.clblastsOwn;
 }
 
 class GuardedCall
@@ -63,6 +66,7 @@ public:
             call.finishDirect();
             clFinish(testDevice().queue);
             observation.clblastsOwnMarginsIntact = !clblastsOwn || clblastsOwn->marginsIntact();
+            if (clblastsOwn) observation.clblastsOwn = clblastsOwn->contents();
         }
         for (const std::string& buffer : buffers.names())
         {
