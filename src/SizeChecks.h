@@ -266,8 +266,8 @@ public:
     SpanFinder& work() { return *this; }
 
     // Where nothing wraps, CLBlast's copies of a tested matrix and its square k×k buffers are no larger
-    // than a matrix the device holds (A_inv of trsm, 256 elements at least, no larger than A's k×k
-    // beyond that).
+    // than a matrix the device holds. trsm's A_inv, k rounded up to 16 times 16 elements, is no larger
+    // than A's k×k from k = 23 on; below that it holds 512 elements at most, which every device makes.
     Memory copyOf(Memory source, Span) { return source; }
     SpanFinder& allocation(Span) { return *this; }
 

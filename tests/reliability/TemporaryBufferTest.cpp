@@ -25,9 +25,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -72,17 +74,20 @@ void PrintTo(const TemporaryCase& temporaryCase, std::ostream* out)
     *out << temporaryCase.routine << "_" << temporaryCase.configuration.name;
 }
 
-std::vector<TemporaryCase> temporaryCases()
+// Each routine in every configuration.
+std::vector<TemporaryCase> inEveryConfiguration(std::initializer_list<const char*> routines)
 {
     std::vector<TemporaryCase> cases;
-    for (const char* routine : {"CLBlastSgemm", "CLBlastCgemm", "CLBlastZgemm", "CLBlastSsymm", "CLBlastChemm",
-                                "CLBlastDsymm", "CLBlastStrmm", "CLBlastCtrmm", "CLBlastStrsm", "CLBlastCtrsm",
-                                "CLBlastDtrsm", "CLBlastSsyrk", "CLBlastZsyrk", "CLBlastCherk", "CLBlastDsyr2k",
-                                "CLBlastZher2k"})
+    for (const char* routine : routines)
     {
         for (const Configuration& configuration : configurations()) cases.push_back({routine, configuration});
     }
     return cases;
+}
+
+std::string caseName(const testing::TestParamInfo<TemporaryCase>& info)
+{
+    return std::string(info.param.routine) + "_" + info.param.configuration.name;
 }
 
 // Sizes for the case: one matrix dimension long, the others short; leading dimensions and offsets a
@@ -211,10 +216,13 @@ TEST_P(TemporaryTest, RunsWhereTheDeviceMakesCLBlastsLargestBufferAndIsRefusedOn
     expectRefusedThroughJava(env, call, buffers, CLBlastInvalidBufferSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level3, TemporaryTest, testing::ValuesIn(temporaryCases()),
-                         [](const testing::TestParamInfo<TemporaryCase>& info) {
-                             return std::string(info.param.routine) + "_" + info.param.configuration.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Level3, TemporaryTest,
+                         testing::ValuesIn(inEveryConfiguration(
+                             {"CLBlastSgemm", "CLBlastCgemm", "CLBlastZgemm", "CLBlastSsymm", "CLBlastChemm",
+                              "CLBlastDsymm", "CLBlastStrmm", "CLBlastCtrmm", "CLBlastStrsm", "CLBlastCtrsm",
+                              "CLBlastDtrsm", "CLBlastSsyrk", "CLBlastZsyrk", "CLBlastCherk", "CLBlastDsyr2k",
+                              "CLBlastZher2k"})),
+                         caseName);
 
 // trsm's gemms, one by one: after its copy of B and its inverses of A's diagonal blocks, CLBlast
 // allocates what the size query gives for each gemm that the library walks through, in that order.
@@ -281,6 +289,54 @@ INSTANTIATE_TEST_SUITE_P(Blocks, TriangularSolveTest, testing::ValuesIn(solveCas
                                   + (configuration.triangle == CLBlastTriangleUpper ? "Upper" : "Lower")
                                   + (configuration.side == CLBlastSideLeft ? "Left" : "Right");
                          });
+
+// trsm inverts A's diagonal blocks into whole blocks of 16: k rounded up to 16, times 16 elements, which
+// for k = 40 a device whose limit lies above 40 × 16 elements may still refuse. With n = 1 every gemm
+// takes CLBlast's direct road and its copy of B is small, so the inverses are its largest buffer; A
+// starting one element before its buffer takes the call to the measured road. With the inverses' bytes
+// as the limit, A's access outside is refused; one byte below, the allocation, which comes before the
+// kernel that reads A.
+Sizes inversesSizes(const Configuration& configuration, int64_t aOffset)
+{
+    const bool left = configuration.side == CLBlastSideLeft;
+    const int64_t m = left ? kSolved : 1, n = left ? 1 : kSolved;
+    return {{"m", m}, {"n", n}, {"a_ld", kSolved}, {"a_offset", aOffset},
+            {"b_ld", configuration.layout == CLBlastLayoutRowMajor ? n : m}, {"b_offset", 0}};
+}
+
+class TriangularInversesTest : public testing::TestWithParam<TemporaryCase>
+{
+};
+
+TEST_P(TriangularInversesTest, DeviceLimitJustBelowTheInversesOfWholeBlocksRefusesThem)
+{
+    const Routine& routine = routineNamed(GetParam().routine);
+    const Configuration& configuration = GetParam().configuration;
+    JNIEnv* env = testEnv();
+    LocalFrame frame(env);
+    constexpr size_t elements = kSolved * kSolved;
+
+    const BufferSet direct(routine, kFirstFence, elements);
+    const DirectRun run =
+        runDirectly(env, routine, validArgumentsWith(routine, direct, inversesSizes(configuration, 0), configuration));
+    ASSERT_EQ(run.status, CLBlastSuccess) << "the direct call";
+    ASSERT_EQ(run.allocations.size(), 2u) << "CLBlast allocated more than its copy of B and the inverses";
+    const size_t inverses = *std::max_element(run.allocations.begin(), run.allocations.end());
+
+    for (const auto& [limitBytes, status] : {std::pair<size_t, CLBlastStatusCode>{inverses, CLBlastInsufficientMemoryA},
+                                             {inverses - 1, CLBlastInvalidBufferSize}})
+    {
+        const ReportedAllocationLimit limit(limitBytes);
+        const BufferSet buffers(routine, kFirstFence, elements);
+        const RoutineCall call(env, routine,
+                               validArgumentsWith(routine, buffers, inversesSizes(configuration, -1), configuration));
+        SCOPED_TRACE("a limit of " + std::to_string(limitBytes) + " bytes");
+        expectRefusedThroughJava(env, call, buffers, status);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KOffAMultipleOf16, TriangularInversesTest,
+                         testing::ValuesIn(inEveryConfiguration({"CLBlastStrsm", "CLBlastZtrsm"})), caseName);
 
 // Below the sizes whose temporaries could pass what every device allocates, the library asks nothing,
 // whatever the device would answer: at once for all sizes below 512, from a bound out of line above.
