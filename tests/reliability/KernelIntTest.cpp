@@ -78,7 +78,7 @@ Sizes unitXY(int64_t n)
 // The largest n whose level-1 loop counters fit an int, 2n + WGS - 2 <= 2^31 - 1, for the work-group.
 constexpr int64_t vectorLoopEdge(int64_t workGroup) { return (kIntLimit + 1 - workGroup) / 2; }
 constexpr int64_t kVectorLoopEdge4096 = vectorLoopEdge(4096);
-constexpr int64_t kVectorLoopEdge256 = vectorLoopEdge(256);
+constexpr int64_t kVectorLoopEdge255 = vectorLoopEdge(255);
 // The largest n whose reduction counters fit an int, n - 1 + 2 WGS^2 <= 2^31 - 1.
 constexpr int64_t reductionEdge(int64_t workGroup) { return kIntLimit - 2 * workGroup * workGroup; }
 constexpr int64_t kReductionEdge4096 = reductionEdge(4096);
@@ -165,10 +165,11 @@ std::vector<KernelIntCase> kernelIntCases()
          kToCLBlast, 4096},
         {"SaxpyLoopPastAnInt", "CLBlastSaxpy", unitXY(kVectorLoopEdge4096 + 1), {"x_buffer", "y_buffer"},
          kRefused, 4096},
-        {"SscalLoopEndsOnTheLastIntOfASmallerWorkGroup", "CLBlastSscal", unitX(kVectorLoopEdge256),
-         {"x_buffer"}, kToCLBlast, 256},
-        {"SscalLoopPastAnIntOfASmallerWorkGroup", "CLBlastSscal", unitX(kVectorLoopEdge256 + 1), {"x_buffer"},
-         kRefused, 256},
+        // An odd work-group puts the counter's last value on 2^31 - 1 itself.
+        {"SscalLoopEndsOnTheLastIntOfAnOddWorkGroup", "CLBlastSscal", unitX(kVectorLoopEdge255), {"x_buffer"},
+         kToCLBlast, 255},
+        {"SscalLoopPastAnIntOfAnOddWorkGroup", "CLBlastSscal", unitX(kVectorLoopEdge255 + 1), {"x_buffer"}, kRefused,
+         255},
         {"ZswapLoopPastAnInt", "CLBlastZswap", unitXY(kVectorLoopEdge4096 + 1), {"x_buffer", "y_buffer"},
          kRefused, 4096},
         {"CcopyLoopEndsOnTheLastInt", "CLBlastCcopy", unitXY(kVectorLoopEdge4096), {"x_buffer", "y_buffer"},
