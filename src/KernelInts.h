@@ -23,12 +23,17 @@
 //   the trsv kernels within their blocks of 32;
 // - indices formed only inside the caller's matrices: symmetric and Hermitian elements and their
 //   mirrors, the trsv blocks' offsets, the direct gemm's loads and stores (each after its bounds test),
-//   the faster level-1 kernels for aligned vectors (below n);
+//   the faster level-1 kernels for aligned vectors (below n), the index searches' result (the found
+//   element's index in x's buffer, an unsigned int);
 // - CLBlast's own buffers: the reductions' partial results (2*WGS2 of them), trmv's and trsv's copy
 //   of x and trmm's and trsm's copy of B (the caller's span), symm's, hemm's and trmm's square A (k*k,
 //   within A's k×k), trsm's inverted blocks (Ceil(k, 16)*16). gemm's and the rank updates' padded
 //   temporaries are SizeChecks.h's (DeviceLimits::temporaries): the copy and pad kernels fill each one
-//   whole, up to its last element.
+//   whole, up to its last element;
+// - the host's int casts of a leading dimension or an increment of 2^31 or more, which the size checks
+//   let through only where it multiplies index 0 (a single column, a single element).
+// rotg, rotmg, rot, rotm, tbsv and tpsv run no kernel: CLBlast 1.5.3 answers them CLBlastNotImplemented;
+// trsm inverts its diagonal blocks of 16 without the TripleMatMul kernels, which larger blocks need.
 
 #include <cstddef>
 
