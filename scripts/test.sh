@@ -34,7 +34,7 @@ finish() {
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$(nproc)"
-ctest --test-dir "$root/build" --output-on-failure -j 2
+ctest --test-dir "$root/build" --output-on-failure -j 2 -E test_large_buffers
 # The same suite with the library and the tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, loaded by the real JVM. It runs after the plain suite, whose run fills
 # pocl's kernel cache: on a cold cache pocl runs its linker, which would inherit the sanitizer's
@@ -45,3 +45,5 @@ finish "$sanitize_build" "$logs/sanitize-build"
 # Its enumeration cases run there on their own (test_extreme_enumerations).
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j 2 -E test_extreme_arguments
 finish "$windows" "$logs/windows"
+# The test on a buffer of 8 GiB runs with nothing beside it.
+ctest --test-dir "$root/build" --output-on-failure -R test_large_buffers

@@ -35,6 +35,7 @@ class TriangularSolveGemms
 {
 public:
     static constexpr size_t block = 16;
+    static constexpr size_t elementBytes = sizeof(Element);
 
     TriangularSolveGemms(Passed<CLBlastLayout> layout, Passed<CLBlastSide> side, Passed<CLBlastTriangle> triangle,
         Passed<CLBlastTranspose> a_transpose, size_t m, size_t n, size_t a_offset, size_t a_ld, size_t b_offset,
@@ -173,6 +174,8 @@ constexpr size_t ceiled(size_t value, size_t tile) { return (1 + (value - 1) / t
 template <typename Element>
 struct RankUpdateTemporary
 {
+    static constexpr size_t elementBytes = sizeof(Element);
+
     size_t n;
     size_t k;
 

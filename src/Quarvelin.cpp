@@ -10,6 +10,7 @@
 #include "Logger.h"
 #include "PointerUtils.h"
 #include "RoutineCall.h"
+#include "KernelInts.h"
 #include "Level3Temporaries.h"
 #include "SizeChecks.h"
 
@@ -301,7 +302,8 @@ struct TwoVectors
     {
         checks.dimensions({n})
             .vector(x_buffer, n, x_offset, x_inc, vectorX)
-            .vector(y_buffer, n, y_offset, y_inc, vectorY);
+            .vector(y_buffer, n, y_offset, y_inc, vectorY)
+            .kernelInts(VectorLoop{n});
     }
 
     template <typename Checks, typename Scalar>
@@ -318,7 +320,7 @@ struct OneVector
     static void check(Checks& checks, size_t n, Scalar, cl_mem x_buffer, size_t x_offset, size_t x_inc,
         cl_command_queue*, cl_event*)
     {
-        checks.dimensions({n}).vector(x_buffer, n, x_offset, x_inc, vectorX);
+        checks.dimensions({n}).vector(x_buffer, n, x_offset, x_inc, vectorX).kernelInts(VectorLoop{n});
     }
 };
 
@@ -474,7 +476,8 @@ struct DotProduct
         checks.dimensions({n})
             .vector(x_buffer, n, x_offset, x_inc, vectorX)
             .vector(y_buffer, n, y_offset, y_inc, vectorY)
-            .scalar(dot_buffer, dot_offset);
+            .scalar(dot_buffer, dot_offset)
+            .kernelInts(ReductionLoop{n});
     }
 };
 
@@ -541,7 +544,10 @@ struct VectorToScalar
     static void check(Checks& checks, size_t n, cl_mem result_buffer, size_t result_offset, cl_mem x_buffer,
         size_t x_offset, size_t x_inc, cl_command_queue*, cl_event*)
     {
-        checks.dimensions({n}).vector(x_buffer, n, x_offset, x_inc, vectorX).scalar(result_buffer, result_offset);
+        checks.dimensions({n})
+            .vector(x_buffer, n, x_offset, x_inc, vectorX)
+            .scalar(result_buffer, result_offset)
+            .kernelInts(ReductionLoop{n});
     }
 };
 
@@ -551,7 +557,10 @@ struct VectorToIndex
     static void check(Checks& checks, size_t n, cl_mem index_buffer, size_t index_offset, cl_mem x_buffer,
         size_t x_offset, size_t x_inc, cl_command_queue*, cl_event*)
     {
-        checks.dimensions({n}).vector(x_buffer, n, x_offset, x_inc, vectorX).index(index_buffer, index_offset);
+        checks.dimensions({n})
+            .vector(x_buffer, n, x_offset, x_inc, vectorX)
+            .index(index_buffer, index_offset)
+            .kernelInts(ReductionLoop{n});
     }
 };
 
@@ -829,8 +838,10 @@ struct BandMatrixVector
         size_t ku, Scalar, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_mem x_buffer, size_t x_offset,
         size_t x_inc, Scalar, cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
     {
+        const bool rowMajor = layout == CLBlastLayoutRowMajor;
         matrixVector(checks, layout, a_transpose, m, n, kl, ku, false,
-                     {a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc});
+                     {a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc})
+            .kernelInts(BandEdge{rowMajor ? m : n, rowMajor ? ku : kl});
     }
 };
 
@@ -854,7 +865,8 @@ struct SymmetricBandMatrixVector
         size_t y_offset, size_t y_inc, cl_command_queue*, cl_event*)
     {
         matrixVector(checks, layout, CLBlastTransposeNo, n, n, k, 0, false,
-                     {a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc});
+                     {a_buffer, a_offset, a_ld, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc})
+            .kernelInts(BandEdge{n, k});
     }
 };
 
@@ -866,7 +878,8 @@ struct PackedMatrixVector
         size_t y_inc, cl_command_queue*, cl_event*)
     {
         matrixVector(checks, layout, CLBlastTransposeNo, n, n, 0, 0, true,
-                     {ap_buffer, ap_offset, 0, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc});
+                     {ap_buffer, ap_offset, 0, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc})
+            .kernelInts(PackedTriangle{n});
     }
 };
 
@@ -1134,7 +1147,8 @@ struct TriangularBandMatrixVector
         cl_command_queue*, cl_event*)
     {
         triangularMatrixVector(checks, layout, a_transpose, n, k, false, a_buffer, a_offset, a_ld, x_buffer,
-                               x_offset, x_inc);
+                               x_offset, x_inc)
+            .kernelInts(BandEdge{n, k});
     }
 };
 
@@ -1148,7 +1162,8 @@ struct TriangularPackedMatrixVector
         cl_event*)
     {
         triangularMatrixVector(checks, layout, a_transpose, n, 0, true, ap_buffer, ap_offset, 0, x_buffer, x_offset,
-                               x_inc);
+                               x_inc)
+            .kernelInts(PackedTriangle{n});
     }
 };
 
@@ -1435,38 +1450,52 @@ struct SymmetricRankUpdate
     static void check(Checks& checks, Layout, Triangle, size_t n, Scalar, cl_mem x_buffer, size_t x_offset,
         size_t x_inc, cl_mem a_buffer, size_t a_offset, size_t a_ld, cl_command_queue*, cl_event*)
     {
-        checks.dimensions({n})
-            .matrix(a_buffer, n, n, a_offset, a_ld, matrixA)
-            .vector(x_buffer, n, x_offset, x_inc, vectorX);
+        full(checks, n, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld);
     }
 
     template <typename Checks, typename Scalar>
     static void check(Checks& checks, Layout, Triangle, size_t n, Scalar, cl_mem x_buffer, size_t x_offset,
         size_t x_inc, cl_mem ap_buffer, size_t ap_offset, cl_command_queue*, cl_event*)
     {
-        checks.dimensions({n})
-            .packed(ap_buffer, n, ap_offset, matrixA)
+        packed(checks, n, x_buffer, x_offset, x_inc, ap_buffer, ap_offset).kernelInts(PackedTriangle{n});
+    }
+
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout, Triangle, size_t n, Scalar, cl_mem x_buffer, size_t x_offset,
+        size_t x_inc, cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_mem a_buffer, size_t a_offset, size_t a_ld,
+        cl_command_queue*, cl_event*)
+    {
+        full(checks, n, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld).vector(y_buffer, n, y_offset, y_inc, vectorY);
+    }
+
+    template <typename Checks, typename Scalar>
+    static void check(Checks& checks, Layout, Triangle, size_t n, Scalar, cl_mem x_buffer, size_t x_offset,
+        size_t x_inc, cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_mem ap_buffer, size_t ap_offset,
+        cl_command_queue*, cl_event*)
+    {
+        packed(checks, n, x_buffer, x_offset, x_inc, ap_buffer, ap_offset)
+            .vector(y_buffer, n, y_offset, y_inc, vectorY)
+            .kernelInts(PackedTriangle{n});
+    }
+
+private:
+    template <typename Checks>
+    static Checks& full(Checks& checks, size_t n, cl_mem x_buffer, size_t x_offset, size_t x_inc, cl_mem a_buffer,
+        size_t a_offset, size_t a_ld)
+    {
+        return checks.dimensions({n})
+            .matrix(a_buffer, n, n, a_offset, a_ld, matrixA)
             .vector(x_buffer, n, x_offset, x_inc, vectorX);
     }
 
-    template <typename Checks, typename Scalar>
-    static void check(Checks& checks, Layout layout, Triangle triangle, size_t n, Scalar alpha, cl_mem x_buffer,
-        size_t x_offset, size_t x_inc, cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_mem a_buffer,
-        size_t a_offset, size_t a_ld, cl_command_queue* queue, cl_event* event)
+    template <typename Checks>
+    static Checks& packed(Checks& checks, size_t n, cl_mem x_buffer, size_t x_offset, size_t x_inc,
+        cl_mem ap_buffer, size_t ap_offset)
     {
-        check(checks, layout, triangle, n, alpha, x_buffer, x_offset, x_inc, a_buffer, a_offset, a_ld, queue, event);
-        checks.vector(y_buffer, n, y_offset, y_inc, vectorY);
-    }
-
-    template <typename Checks, typename Scalar>
-    static void check(Checks& checks, Layout layout, Triangle triangle, size_t n, Scalar alpha, cl_mem x_buffer,
-        size_t x_offset, size_t x_inc, cl_mem y_buffer, size_t y_offset, size_t y_inc, cl_mem ap_buffer,
-        size_t ap_offset, cl_command_queue* queue, cl_event* event)
-    {
-        check(checks, layout, triangle, n, alpha, x_buffer, x_offset, x_inc, ap_buffer, ap_offset, queue, event);
-        checks.vector(y_buffer, n, y_offset, y_inc, vectorY);
+        return checks.dimensions({n}).packed(ap_buffer, n, ap_offset, matrixA).vector(x_buffer, n, x_offset, x_inc, vectorX);
     }
 };
+
 
 JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastSgerNative(JNIEnv* env, jclass, jint layout,
     jlong m, jlong n, jfloat alpha, jobject x_buffer, jlong x_offset, jlong x_inc, jobject y_buffer,
@@ -1904,6 +1933,7 @@ struct TriangularSolveMatrix
         constexpr size_t block = TriangularSolveGemms<Scalar>::block;
         triangularMatrixMatrix(checks, layout, side, m, n, a_buffer, a_offset, a_ld, b_buffer, b_offset, b_ld)
             .allocation(Span(ceiled(k, block)) * block)
+            .kernelInts(DiagonalBlockStride{a_ld})
             .work()
             .temporaries(TriangularSolveGemms<Scalar>(layout, side, triangle, a_transpose, m, n, a_offset, a_ld,
                                                       b_offset, b_ld));

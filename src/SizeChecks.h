@@ -6,32 +6,35 @@
 // Java long arrives as a size of 2^63 or more, so sizes that no buffer holds can pass its tests, and
 // its kernels, which index with signed values, then read and write outside the buffers. A negative
 // increment with a large enough offset, on the other hand, walks the vector backwards inside its
-// buffer, as in reference BLAS, and CLBlast runs it correctly. Its kernels also take every size as a
-// 32-bit int: an element at index 2^31 or beyond, or a dimension that large, is reached elsewhere or
-// not at all, although a buffer that large passes CLBlast's tests.
+// buffer, as in reference BLAS, and CLBlast runs it correctly. Its kernels also compute in 32-bit
+// ints: an element at index 2^31 or beyond, or a dimension that large, is reached elsewhere or not at
+// all, although a buffer that large passes CLBlast's tests; and their loop counters and the products
+// on the way to an index pass 2^31 - 1 earlier still (KernelInts.h).
 //
-// Where nothing wraps and every index fits an int, CLBlast's tests are exact and the call goes to it
-// unchanged: on that ordinary road, sizes all below 2^15 show it at once; larger ones are asked, out
-// of line, with an overflow flag per product. Otherwise the call takes the measured road: CLBlast's
-// tests are repeated in its order against the buffers' real sizes, and the accesses that its kernels
-// would make decide. Where CLBlast would refuse the call before it starts work, it is left to answer;
-// where an access falls outside a buffer, the call is refused with the status CLBlast gives that
-// buffer when too small, and where an index passes the kernels' int with CLBlastNotImplemented,
-// before CLBlast is called. The routines that copy x before their kernels always take the measured
-// road: whether the device would refuse the copy is for the buffers' sizes to say.
+// Where nothing wraps and every int of the kernels fits, CLBlast's tests are exact and the call goes
+// to it unchanged: on that ordinary road, sizes all below 2^15 show it at once; larger ones are asked,
+// out of line, with an overflow flag per product. Otherwise the call takes the measured road:
+// CLBlast's tests are repeated in its order against the buffers' real sizes, and the accesses that its
+// kernels would make decide. Where CLBlast would refuse the call before it starts work, it is left to
+// answer; where an access falls outside a buffer, the call is refused with the status CLBlast gives
+// that buffer when too small, and where an int of the kernels passes 2^31 - 1 with
+// CLBlastNotImplemented, before CLBlast is called. The routines that copy x before their kernels always
+// take the measured road: whether the device would refuse the copy is for the buffers' sizes to say.
 //
 // The level-3 routines allocate temporaries of their own after their tests (gemm's padded matrices,
 // also inside symm, hemm, trmm and trsm; the rank updates' padded matrices), and CLBlast 1.5.3 ends the
-// process where the device refuses one. Their sizes follow from CLBlast's own answers to its gemm size
-// query, asked only where a bound from the dimensions could pass the device's largest allocation; those
-// routines go to CLBlast at once only below smaller sizes, under which no temporary can pass what every
-// device allocates.
+// process where the device refuses one; where the device makes one of more than 2^31 elements, the
+// kernels that fill it index past an int. Their sizes follow from CLBlast's own answers to its gemm
+// size query, asked only where a bound from the dimensions could pass the device's largest allocation
+// or 2^31 elements; those routines go to CLBlast at once only below smaller sizes, under which no
+// temporary can pass what every device allocates.
 
 #include <clblast_c.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 
@@ -61,8 +64,12 @@ public:
         return {product, static_cast<bool>(left.overflows_ | right.overflows_ | carried)};
     }
 
-    // One less than a dimension that CLBlast may already have tested for zero.
-    constexpr Span lessOne() const { return {value_ - 1, static_cast<bool>(overflows_ | (value_ == 0))}; }
+    // A value less an amount, such as one less than a dimension that CLBlast may already have tested
+    // for zero; below zero counts as an overflow.
+    constexpr Span less(size_t amount) const
+    {
+        return {value_ - amount, static_cast<bool>(overflows_ | (value_ < amount))};
+    }
 
     // Half, as CLBlast halves the wrapped value; where the value wrapped, so does its half times any
     // element size.
@@ -80,8 +87,8 @@ constexpr Span triangle(size_t n) { return (Span(n) * (Span(n) + 1)).halved(); }
 
 // The elements CLBlast counts from a buffer's start: a vector of n elements inc apart after offset,
 // and `two` runs of `one` elements, ld apart, after offset.
-constexpr Span vectorSpan(size_t n, size_t offset, size_t inc) { return Span(n).lessOne() * inc + 1 + offset; }
-constexpr Span matrixSpan(Span one, Span two, size_t offset, size_t ld) { return Span(ld) * two.lessOne() + one + offset; }
+constexpr Span vectorSpan(size_t n, size_t offset, size_t inc) { return Span(n).less(1) * inc + 1 + offset; }
+constexpr Span matrixSpan(Span one, Span two, size_t offset, size_t ld) { return Span(ld) * two.less(1) + one + offset; }
 
 // What CLBlast reports of one operand: no valid buffer, a buffer too small, a zero increment or a
 // leading dimension too small.
@@ -129,6 +136,16 @@ private:
 // Element indices from here on pass the int that CLBlast's kernels take them in; so do dimensions.
 constexpr size_t kernelIndexLimit = size_t{1} << 31;
 
+// The largest value of the kernels' ints.
+constexpr size_t kernelIntMax = kernelIndexLimit - 1;
+
+constexpr bool fitsKernelInt(Span value) { return !value.overflows() && value.wrapped() <= kernelIntMax; }
+
+// The work-groups of CLBlast's tuning where the device is not asked: larger than any device's here
+// (pocl's 4096, GPUs' 1024, CPUs' 8192 at most). The device is asked where the kernels' ints of a call
+// with work-groups this large could pass 2^31 - 1.
+constexpr size_t assumedLargestWorkGroup = size_t{1} << 14;
+
 // What every OpenCL device of the full profile allocates in one buffer, at least.
 constexpr size_t guaranteedAllocation = size_t{128} << 20;
 
@@ -148,6 +165,8 @@ constexpr auto gemmTempBufferSize()
 template <typename Element>
 struct GemmTemporary
 {
+    static constexpr size_t elementBytes = sizeof(Element);
+
     // Far above the tiles that CLBlast pads to (32 at most on the devices here): a device tuned to tiles
     // larger still would make the bound short.
     static constexpr size_t largestTile = 1024;
@@ -187,55 +206,95 @@ static_assert(!GemmTemporary<cl_double2>::boundBytes(smallTemporarySizes - 1, sm
               && GemmTemporary<cl_double2>::boundBytes(smallTemporarySizes - 1, smallTemporarySizes - 1,
                                                        smallTemporarySizes - 1).wrapped() <= guaranteedAllocation);
 
-// The largest buffer that the queue's device allocates, asked of OpenCL once, and for a bound only
-// past what every device allocates.
-class DeviceLimit
+// What the queue's device allows: its largest buffer, and its largest work-group, each asked of OpenCL
+// once, and only where a bound needs it.
+class DeviceLimits
 {
 public:
-    explicit DeviceLimit(cl_command_queue* queue) : queue_(queue) {}
+    explicit DeviceLimits(cl_command_queue* queue) : queue_(queue) {}
 
     // Whether the device refuses a buffer of these bytes.
-    bool refuses(size_t bytes) { return bytes > largest(); }
+    bool refuses(size_t bytes) { return bytes > largestAllocation(); }
 
-    // Whether it refuses one of CLBlast's temporaries: a bound within its limit answers for all of them;
-    // past it, each temporary's own bound, and CLBlast's size where that could pass it.
-    template <typename Temporaries>
-    bool refusesAny(const Temporaries& temporaries)
+    // Whether the kernels' ints of a call stay below 2^31 for every tuning the device launches: with the
+    // assumed work-groups first, and only where that passes the edge, with the device's own.
+    template <typename KernelInts>
+    bool holds(const KernelInts& ints)
     {
-        if (fits(temporaries.boundBytes()) || largest() == SIZE_MAX) return false;
-        return temporaries.any([this](const auto& temporary) {
+        return fitsKernelInt(ints.largest(assumedLargestWorkGroup)) || fitsKernelInt(ints.largest(largestWorkGroup()));
+    }
+
+    // What becomes of CLBlast's temporaries, in its order: CLBlastInvalidBufferSize for the first one the
+    // device refuses, CLBlastNotImplemented for one of more than 2^31 elements, whose last index the
+    // kernels that fill it pass an int with. A bound within both limits answers for all of them; past
+    // it, each temporary's own bound, and CLBlast's size where that could pass them.
+    template <typename Temporaries>
+    CLBlastStatusCode temporaries(const Temporaries& temporaries)
+    {
+        if (fits(temporaries.boundBytes(), Temporaries::elementBytes) || largestAllocation() == SIZE_MAX)
+        {
+            return CLBlastSuccess;
+        }
+        CLBlastStatusCode status = CLBlastSuccess;
+        temporaries.any([&](const auto& temporary) {
             size_t bytes = 0;
-            return !fits(temporary.boundBytes()) && temporary.bytes(queue_, bytes) && refuses(bytes);
+            if (fits(temporary.boundBytes(), Temporaries::elementBytes) || !temporary.bytes(queue_, bytes))
+            {
+                return false;
+            }
+            if (refuses(bytes)) status = CLBlastInvalidBufferSize;
+            else if (bytes / Temporaries::elementBytes > kernelIndexLimit) status = CLBlastNotImplemented;
+            return status != CLBlastSuccess;
         });
+        return status;
     }
 
 private:
-    bool fits(Span bytes)
+    bool fits(Span bytes, size_t elementBytes)
     {
-        return !bytes.overflows() && (bytes.wrapped() <= guaranteedAllocation || !refuses(bytes.wrapped()));
+        return !bytes.overflows() && bytes.wrapped() / elementBytes <= kernelIndexLimit
+            && (bytes.wrapped() <= guaranteedAllocation || !refuses(bytes.wrapped()));
     }
 
     // SIZE_MAX where OpenCL does not answer: CLBlast then fails on the queue before it allocates.
-    size_t largest()
+    size_t largestAllocation() { return asked<cl_ulong>(CL_DEVICE_MAX_MEM_ALLOC_SIZE, largestAllocation_); }
+
+    // SIZE_MAX where OpenCL does not answer, which no bound holds with.
+    size_t largestWorkGroup() { return asked<size_t>(CL_DEVICE_MAX_WORK_GROUP_SIZE, largestWorkGroup_); }
+
+    template <typename Value>
+    size_t asked(cl_device_info parameter, std::optional<size_t>& answer)
     {
-        if (!asked_)
+        if (!answer)
         {
-            asked_ = true;
-            cl_device_id device = nullptr;
-            cl_ulong largest = 0;
-            if (queue_ != nullptr
-                && clGetCommandQueueInfo(*queue_, CL_QUEUE_DEVICE, sizeof(device), &device, nullptr) == CL_SUCCESS
-                && clGetDeviceInfo(device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(largest), &largest, nullptr) == CL_SUCCESS)
+            Value value{};
+            answer = device() != nullptr
+                          && clGetDeviceInfo(device_, parameter, sizeof(value), &value, nullptr) == CL_SUCCESS
+                       ? static_cast<size_t>(value)
+                       : SIZE_MAX;
+        }
+        return *answer;
+    }
+
+    cl_device_id device()
+    {
+        if (!deviceAsked_)
+        {
+            deviceAsked_ = true;
+            if (queue_ == nullptr
+                || clGetCommandQueueInfo(*queue_, CL_QUEUE_DEVICE, sizeof(device_), &device_, nullptr) != CL_SUCCESS)
             {
-                largest_ = static_cast<size_t>(largest);
+                device_ = nullptr;
             }
         }
-        return largest_;
+        return device_;
     }
 
     cl_command_queue* queue_;
-    bool asked_ = false;
-    size_t largest_ = SIZE_MAX;
+    bool deviceAsked_ = false;
+    cl_device_id device_ = nullptr;
+    std::optional<size_t> largestAllocation_;
+    std::optional<size_t> largestWorkGroup_;
 };
 
 // The ordinary road: finds out, at the cost of an overflow flag per product, whether CLBlast's size
@@ -245,7 +304,7 @@ private:
 class SpanFinder
 {
 public:
-    explicit SpanFinder(cl_command_queue* queue) : limit_(queue) {}
+    explicit SpanFinder(cl_command_queue* queue) : limits_(queue) {}
 
     SpanFinder& dimensions(std::initializer_list<size_t> dimensions)
     {
@@ -266,15 +325,24 @@ public:
     SpanFinder& work() { return *this; }
 
     // Where nothing wraps, CLBlast's copies of a tested matrix and its square k×k buffers are no larger
-    // than a matrix the device holds. trsm's A_inv, k rounded up to 16 times 16 elements, is no larger
-    // than A's k×k from k = 23 on; below that it holds 512 elements at most, which every device makes.
+    // than a matrix the device holds, and their indices no larger than that matrix's, which fit an int.
+    // trsm's A_inv, k rounded up to 16 times 16 elements, is no larger than A's k×k from k = 23 on; below
+    // that it holds 512 elements at most, which every device makes.
     Memory copyOf(Memory source, Span) { return source; }
     SpanFinder& allocation(Span) { return *this; }
 
     template <typename Temporaries>
     SpanFinder& temporaries(const Temporaries& temporaries)
     {
-        mustMeasure_ = mustMeasure_ || limit_.refusesAny(temporaries);
+        mustMeasure_ = mustMeasure_ || limits_.temporaries(temporaries) != CLBlastSuccess;
+        return *this;
+    }
+
+    // The device is left to the measured road, which also asks it.
+    template <typename KernelInts>
+    SpanFinder& kernelInts(const KernelInts& ints)
+    {
+        mustMeasure_ |= !fitsKernelInt(ints.largest(assumedLargestWorkGroup));
         return *this;
     }
 
@@ -287,7 +355,7 @@ private:
         return *this;
     }
 
-    DeviceLimit limit_;
+    DeviceLimits limits_;
     bool mustMeasure_ = false;
 };
 
@@ -299,7 +367,7 @@ private:
 class MeasuredSizes
 {
 public:
-    MeasuredSizes(size_t elementBytes, cl_command_queue* queue) : elementBytes_(elementBytes), limit_(queue)
+    MeasuredSizes(size_t elementBytes, cl_command_queue* queue) : elementBytes_(elementBytes), limits_(queue)
     {
         // CLBlast sets up a routine on the queue's device before it tests anything.
         cl_context context = nullptr;
@@ -365,8 +433,9 @@ public:
         return fits(memory, Span(offset) + 1, resultScalar, sizeof(unsigned int));
     }
 
-    // A kernel runs here: what the operands tested so far reach is settled first. A dimension past an
-    // int is not: a kernel that loops over it reaches an index past an int in an operand it uses.
+    // A kernel runs here: what the operands tested so far reach, and the ints of the kernels declared so
+    // far, are settled first. A dimension past an int is not: a kernel that loops over it reaches an
+    // index past an int in an operand it uses.
     MeasuredSizes& work()
     {
         if (!decided_ && accessRefusal() != CLBlastSuccess) decide(accessRefusal());
@@ -402,11 +471,23 @@ public:
         return *this;
     }
 
-    // CLBlast's temporaries; where the device refuses one, its status stands as an allocation's.
+    // CLBlast's temporaries; where the device refuses one, its status stands as an allocation's. One of
+    // more than 2^31 elements is filled by kernels, whose ints it passes.
     template <typename Temporaries>
     MeasuredSizes& temporaries(const Temporaries& temporaries)
     {
-        if (!decided_ && limit_.refusesAny(temporaries)) decide(CLBlastInvalidBufferSize);
+        if (decided_) return *this;
+        const CLBlastStatusCode status = limits_.temporaries(temporaries);
+        if (status == CLBlastInvalidBufferSize) decide(status);
+        passesKernelInt_ |= status == CLBlastNotImplemented;
+        return *this;
+    }
+
+    // The ints of the kernels that run from here on (KernelInts.h).
+    template <typename KernelInts>
+    MeasuredSizes& kernelInts(const KernelInts& ints)
+    {
+        if (!decided_ && !limits_.holds(ints)) passesKernelInt_ = true;
         return *this;
     }
 
@@ -424,7 +505,7 @@ private:
         {
             outside(operand.tooSmall);
         }
-        beyondKernelIndex_ |= last >= static_cast<__int128>(kernelIndexLimit);
+        passesKernelInt_ |= last >= static_cast<__int128>(kernelIndexLimit);
         return *this;
     }
 
@@ -435,7 +516,7 @@ private:
         if (measure(memory, operand, bytes) && passesCLBlast(elements, bytes, operand, elementBytes))
         {
             if ((elements * elementBytes).overflows()) outside(operand.tooSmall);
-            beyondKernelIndex_ |= elements.wrapped() > kernelIndexLimit;
+            passesKernelInt_ |= elements.wrapped() > kernelIndexLimit;
         }
         return *this;
     }
@@ -459,7 +540,7 @@ private:
     bool refusesAllocation(size_t elements)
     {
         const size_t bytes = elements * elementBytes_;
-        return elements != 0 && (bytes == 0 || limit_.refuses(bytes));
+        return elements != 0 && (bytes == 0 || limits_.refuses(bytes));
     }
 
     // What OpenCL answers CLBlast's allocation and copy, in that order: a buffer the device does not
@@ -473,11 +554,12 @@ private:
     }
 
     // A refusal of ours for what the kernels reach: the first operand whose accesses fall outside its
-    // buffer; failing that, an index past the kernels' int, which CLBlast cannot carry out.
+    // buffer; failing that, an int of the kernels past 2^31 - 1 (an element index among them), which
+    // CLBlast cannot carry out.
     CLBlastStatusCode accessRefusal() const
     {
         if (outside_ != CLBlastSuccess) return outside_;
-        return beyondKernelIndex_ ? CLBlastNotImplemented : CLBlastSuccess;
+        return passesKernelInt_ ? CLBlastNotImplemented : CLBlastSuccess;
     }
 
     // Any refusal of ours, a dimension past the kernels' int last.
@@ -508,11 +590,11 @@ private:
     }
 
     size_t elementBytes_;
-    DeviceLimit limit_;
+    DeviceLimits limits_;
     bool decided_ = false;
     CLBlastStatusCode verdict_ = CLBlastSuccess;
     CLBlastStatusCode outside_ = CLBlastSuccess;
-    bool beyondKernelIndex_ = false;
+    bool passesKernelInt_ = false;
     bool dimensionBeyondKernelInt_ = false;
 };
 

@@ -1,7 +1,7 @@
-// The size checks at the edges of the 64-bit range and of the kernels' 32-bit indices. On the ordinary
-// road only whether CLBlast's arithmetic wraps or an index passes an int matters; on the measured road
-// the buffers' sizes and the kernels' accesses decide, and what CLBlast refuses before it starts work
-// is left to CLBlast.
+// The size checks at the edges of the 64-bit range and of the kernels' 32-bit ints. On the ordinary
+// road only whether CLBlast's arithmetic wraps or an int of the kernels passes 2^31 - 1 matters; on the
+// measured road the buffers' sizes and the kernels' accesses decide, and what CLBlast refuses before it
+// starts work is left to CLBlast.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -52,6 +53,14 @@ GemmTemporary<float> gemmOf(size_t m, size_t n, size_t k, size_t offsets = 1)
 }
 const GemmTemporary<float> kBeyondEveryDevice = gemmOf(size_t{1} << 20, size_t{1} << 20, size_t{1} << 20);
 const GemmTemporary<float> kDirectRoad = gemmOf(1, 1, size_t{1} << 22);
+
+// Kernel ints whose largest value grows with the work-groups.
+struct ThroughWorkGroups
+{
+    size_t fixed;
+
+    Span largest(size_t workGroup) const { return Span(fixed) + workGroup; }
+};
 
 // A left-side solve: its gemms on 16-row blocks run across all n columns.
 TriangularSolveGemms<float> solveOf(size_t n)
@@ -93,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [](SpanFinder& c) { c.temporaries(RankUpdateTemporary<float>{1, size_t{1} << 40}); }, true},
         SpanCase{"RankUpdateBelowTheDevicesLimit",
                  [](SpanFinder& c) { c.temporaries(RankUpdateTemporary<float>{4096, 4096}); }, false},
+        // The ordinary road asks no device: work-groups as large as assumed decide.
+        SpanCase{"KernelIntsThatHoldWithTheAssumedWorkGroups",
+                 [](SpanFinder& c) { c.kernelInts(ThroughWorkGroups{kernelIntMax - assumedLargestWorkGroup}); }, false},
+        SpanCase{"KernelIntsPastTheEdgeWithTheAssumedWorkGroups",
+                 [](SpanFinder& c) { c.kernelInts(ThroughWorkGroups{kernelIntMax - assumedLargestWorkGroup + 1}); }, true},
         SpanCase{"OneWrapAmongOrdinarySpans",
                  [](SpanFinder& c) {
                      c.matrix(kAnyBuffer, 8, 8, 0, 8, matrixA).vector(kAnyBuffer, 8, 0, 1, vectorX)
@@ -309,6 +323,24 @@ INSTANTIATE_TEST_SUITE_P(
                          c.vector(bytes(kBeyondAnInt), 2, kIntLimit, 1, vectorX).vector(bytes(16), 5, 0, 1, vectorY);
                      },
                      CLBlastInsufficientMemoryY},
+        // A kernel's int past 2^31 - 1 is refused where an index past an int is.
+        MeasuredCase{"KernelIntPastTheEdge", 4, [](MeasuredSizes& c) { c.kernelInts(ThroughWorkGroups{kIntLimit}); },
+                     CLBlastNotImplemented},
+        MeasuredCase{"AccessOutsideOutranksAKernelInt", 4,
+                     [](MeasuredSizes& c) {
+                         c.kernelInts(ThroughWorkGroups{kIntLimit}).vector(bytes(16), 3, kLast, 1, vectorX);
+                     },
+                     CLBlastInsufficientMemoryX},
+        MeasuredCase{"CLBlastsRefusalAfterAKernelIntIsAnsweredForIt", 4,
+                     [](MeasuredSizes& c) {
+                         c.kernelInts(ThroughWorkGroups{kIntLimit}).vector(bytes(16), 3, 0, 0, vectorY);
+                     },
+                     CLBlastInvalidIncrementY},
+        MeasuredCase{"WorkAfterAKernelIntSettlesIt", 4,
+                     [](MeasuredSizes& c) {
+                         c.kernelInts(ThroughWorkGroups{kIntLimit}).work().vector(bytes(16), 3, 0, 0, vectorY);
+                     },
+                     CLBlastNotImplemented},
         MeasuredCase{"AccessOutsideOutranksAnEarlierIndexPastAnInt", 4,
                      [](MeasuredSizes& c) {
                          c.vector(bytes(kBeyondAnInt), 2, kIntLimit, 1, vectorX).vector(bytes(16), 3, kLast, 1, vectorY);
@@ -324,21 +356,38 @@ TEST(MeasuredSizesQueueTest, InvalidQueueIsLeftToCLBlastWhateverFollows)
     EXPECT_EQ(checks.verdict(), CLBlastSuccess);
 }
 
+// Past the assumed work-groups, the measured road asks the device for its own.
+TEST(MeasuredSizesWorkGroupTest, TheDevicesLargestWorkGroupDecidesPastTheAssumedOne)
+{
+    size_t largest = 0;
+    ASSERT_EQ(clGetDeviceInfo(testDevice().device, CL_DEVICE_MAX_WORK_GROUP_SIZE, sizeof(largest), &largest, nullptr),
+              CL_SUCCESS);
+    ASSERT_LT(largest, assumedLargestWorkGroup);
+    cl_command_queue queue = testDevice().queue;
+    for (const auto& [fixed, verdict] : {std::pair{kernelIntMax - largest, CLBlastSuccess},
+                                         std::pair{kernelIntMax - largest + 1, CLBlastNotImplemented}})
+    {
+        MeasuredSizes checks(4, &queue);
+        checks.kernelInts(ThroughWorkGroups{fixed});
+        EXPECT_EQ(checks.verdict(), verdict) << fixed;
+    }
+}
+
 // The device's answer decides past what every device allocates; without a device, nothing is refused,
 // since CLBlast fails on the queue first.
-TEST(DeviceLimitTest, RefusesPastTheDevicesLargestAllocationOnly)
+TEST(DeviceLimitsTest, RefusesPastTheDevicesLargestAllocationOnly)
 {
     cl_command_queue queue = testDevice().queue;
     cl_ulong largest = 0;
     ASSERT_EQ(clGetDeviceInfo(testDevice().device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(largest), &largest, nullptr),
               CL_SUCCESS);
-    DeviceLimit limit(&queue);
-    EXPECT_FALSE(limit.refuses(largest));
-    EXPECT_TRUE(limit.refuses(largest + 1));
+    DeviceLimits limits(&queue);
+    EXPECT_FALSE(limits.refuses(largest));
+    EXPECT_TRUE(limits.refuses(largest + 1));
 
     cl_command_queue noQueue = nullptr;
-    DeviceLimit unknown(&noQueue);
+    DeviceLimits unknown(&noQueue);
     EXPECT_FALSE(unknown.refuses(SIZE_MAX));
-    EXPECT_FALSE(unknown.refusesAny(kBeyondEveryDevice));
+    EXPECT_EQ(unknown.temporaries(kBeyondEveryDevice), CLBlastSuccess);
 }
 }

@@ -2,7 +2,8 @@
 // trmm and trsm, allocate padded copies of the matrices after their tests, and CLBlast 1.5.3 ends the
 // process where the device refuses one. Through Java such a call is refused with
 // CLBlastInvalidBufferSize before CLBlast is called; a call whose every allocation the device makes
-// runs as the direct call does.
+// runs as the direct call does, unless a temporary holds more than 2^31 elements, which the kernels
+// that fill it index past an int.
 //
 // The device's largest allocation is the library's to ask, and a stand-in answers it here: the size of
 // CLBlast's largest allocation in the direct call, or one byte less, so that small buffers stand for a
@@ -15,6 +16,7 @@
 #include "FencedAllocations.h"
 #include "Level3Temporaries.h"
 #include "RefusedCalls.h"
+#include "ReportedBufferSizes.h"
 #include "ReportedDeviceLimits.h"
 #include "RoutineArgumentTable.h"
 #include "Routines.h"
@@ -337,6 +339,115 @@ TEST_P(TriangularInversesTest, DeviceLimitJustBelowTheInversesOfWholeBlocksRefus
 
 INSTANTIATE_TEST_SUITE_P(KOffAMultipleOf16, TriangularInversesTest,
                          testing::ValuesIn(inEveryConfiguration({"CLBlastStrsm", "CLBlastZtrsm"})), caseName);
+
+// On a device that makes them, CLBlast's temporaries of more than 2^31 elements are refused with
+// CLBlastNotImplemented: the copy and pad kernels fill each up to its last element, past an int. One of
+// exactly 2^31 elements goes to CLBlast, which refuses the real, small buffers here as the direct call
+// does; the caller's buffers are reported to the library as large as the calls need. Where the device
+// refuses such a temporary, the allocation's status comes first, as the allocation precedes the kernels.
+struct IndexedTemporaryCase
+{
+    const char* name;
+    const char* routine;
+    Configuration configuration;
+    Sizes sizes;
+    // The bytes of CLBlast's largest temporary, as the case is built: 4 bytes an element.
+    size_t temporaryBytes;
+    cl_ulong deviceLimit;
+    // 0 where the call goes to CLBlast.
+    CLBlastStatusCode refusal;
+};
+
+void PrintTo(const IndexedTemporaryCase& indexedCase, std::ostream* out) { *out << indexedCase.name; }
+
+constexpr size_t kIntElements = size_t{1} << 31;
+constexpr cl_ulong kBeyondEveryTemporary = cl_ulong{1} << 40;
+
+// A row-major gemm with A transposed and B not, every offset 0 and leading dimension the least: only C
+// takes a temporary (its transpose), 2^31 elements on tiles that divide 65536 and 32768; B's offset of 1
+// gives B one too, of 2^20 elements.
+const Configuration kRowMajorATransposed{"RowMajorATransposed", CLBlastLayoutRowMajor, CLBlastTransposeYes,
+    CLBlastTransposeNo, CLBlastTriangleUpper, CLBlastSideLeft, CLBlastDiagonalNonUnit};
+Sizes gemmOfAnIntOfC(int64_t bOffset)
+{
+    return {{"m", 65536}, {"n", 32768}, {"k", 32}, {"a_offset", 0}, {"a_ld", 65536}, {"b_offset", bOffset},
+            {"b_ld", 32768}, {"c_offset", 0}, {"c_ld", 32768}};
+}
+
+// A column-major syrk of one row: A padded to the m and n tiles (64 here) times k padded to the k tile (32).
+const Configuration kColumnMajor{"ColumnMajor", CLBlastLayoutColMajor, CLBlastTransposeNo, CLBlastTransposeNo,
+    CLBlastTriangleUpper, CLBlastSideLeft, CLBlastDiagonalNonUnit};
+Sizes rankUpdateOfOneRow(int64_t k) { return {{"n", 1}, {"k", k}, {"a_offset", 0}, {"a_ld", 1}, {"c_offset", 0}, {"c_ld", 1}}; }
+
+std::vector<IndexedTemporaryCase> indexedTemporaryCases()
+{
+    constexpr size_t intBytes = kIntElements * sizeof(float);
+    return {
+        {"GemmTemporaryOfAnInt", "CLBlastSgemm", kRowMajorATransposed, gemmOfAnIntOfC(0), intBytes,
+         kBeyondEveryTemporary, CLBlastSuccess},
+        {"GemmTemporaryPastAnInt", "CLBlastSgemm", kRowMajorATransposed, gemmOfAnIntOfC(1),
+         intBytes + (size_t{1} << 22), kBeyondEveryTemporary, CLBlastNotImplemented},
+        {"GemmTemporaryPastAnIntThatTheDeviceRefuses", "CLBlastSgemm", kRowMajorATransposed, gemmOfAnIntOfC(1),
+         intBytes + (size_t{1} << 22), intBytes, CLBlastInvalidBufferSize},
+        {"RankUpdateTemporaryOfAnInt", "CLBlastSsyrk", kColumnMajor, rankUpdateOfOneRow(int64_t{1} << 25), intBytes,
+         kBeyondEveryTemporary, CLBlastSuccess},
+        {"RankUpdateTemporaryPastAnInt", "CLBlastSsyrk", kColumnMajor, rankUpdateOfOneRow((int64_t{1} << 25) + 1),
+         intBytes + 64 * 32 * sizeof(float), kBeyondEveryTemporary, CLBlastNotImplemented},
+    };
+}
+
+// CLBlast's largest temporary for the call, from its gemm size query or the rank updates' tiles.
+size_t largestTemporary(const Routine& routine, const Configuration& configuration, const Sizes& sizes)
+{
+    const auto size = [&](const char* parameter) {
+        return static_cast<size_t>(std::find_if(sizes.begin(), sizes.end(), [&](const auto& entry) {
+                                       return entry.first == parameter;
+                                   })->second);
+    };
+    cl_command_queue queue = testDevice().queue;
+    size_t bytes = 0;
+    if (routineStem(routine.name) == "gemm")
+    {
+        EXPECT_EQ(CLBlastSGemmTempBufferSize(configuration.layout, configuration.aTranspose, configuration.bTranspose,
+                      size("m"), size("n"), size("k"), size("a_offset"), size("a_ld"), size("b_offset"), size("b_ld"),
+                      size("c_offset"), size("c_ld"), &queue, &bytes),
+                  CLBlastSuccess);
+    }
+    else
+    {
+        const RankUpdateTemporary<float> temporary{size("n"), size("k")};
+        EXPECT_TRUE(temporary.bytes(&queue, bytes));
+    }
+    return bytes;
+}
+
+class IndexedTemporaryTest : public testing::TestWithParam<IndexedTemporaryCase>
+{
+};
+
+TEST_P(IndexedTemporaryTest, TemporaryPastAnIntIsRefusedOnADeviceThatMakesIt)
+{
+    const IndexedTemporaryCase& indexedCase = GetParam();
+    const FencedCall fenced(indexedCase.routine, indexedCase.sizes, indexedCase.configuration);
+    ASSERT_EQ(largestTemporary(fenced.routine, indexedCase.configuration, indexedCase.sizes), indexedCase.temporaryBytes)
+        << "the case's temporary on this device's tiles";
+
+    std::map<cl_mem, size_t> reported;
+    for (const std::string& buffer : fenced.buffers.names()) reported[fenced.buffers.handle(buffer)] = size_t{1} << 40;
+    const ReportedBufferSizes held(reported);
+    const ReportedAllocationLimit limit(indexedCase.deviceLimit);
+    if (indexedCase.refusal != CLBlastSuccess)
+    {
+        expectRefusedThroughJava(fenced.env, fenced.call, fenced.buffers, indexedCase.refusal);
+        return;
+    }
+    expectCLBlastsOwnRefusalThroughJava(fenced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level3, IndexedTemporaryTest, testing::ValuesIn(indexedTemporaryCases()),
+                         [](const testing::TestParamInfo<IndexedTemporaryCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Below the sizes whose temporaries could pass what every device allocates, the library asks nothing,
 // whatever the device would answer: at once for all sizes below 512, from a bound out of line above.

@@ -18,12 +18,14 @@
 constexpr Fence kFirstFence{0xa5};
 constexpr Fence kSecondFence{0x5a};
 
-// A routine's call on the valid arguments of the first configuration with some sizes replaced, its
-// buffers between margins of the first sentinel.
+// A routine's call on the valid arguments of a configuration, the first by default, with some sizes
+// replaced, its buffers between margins of the first sentinel.
 struct FencedCall
 {
-    FencedCall(const std::string& routineName, const Sizes& sizes)
-        : routine(routineNamed(routineName)), call(env, routine, validArgumentsWith(routine, buffers, sizes))
+    FencedCall(const std::string& routineName, const Sizes& sizes,
+               const Configuration& configuration = configurations().front())
+        : routine(routineNamed(routineName)),
+          call(env, routine, validArgumentsWith(routine, buffers, sizes, configuration))
     {
     }
 
@@ -42,6 +44,16 @@ inline void expectRefusedThroughJava(JNIEnv* env, const RoutineCall& call, const
     // Should the call have reached CLBlast after all, its work ends before the buffers are read.
     clFinish(testDevice().queue);
     EXPECT_TRUE(buffers.untouched()) << "a buffer or its margins changed";
+}
+
+// A call that reaches CLBlast, whose exact tests refuse the real, small buffers where the library's guard
+// was told of larger ones: Java gets the direct call's refusal, with nothing touched.
+inline void expectCLBlastsOwnRefusalThroughJava(const FencedCall& fenced)
+{
+    const CLBlastStatusCode direct = fenced.call.direct();
+    ASSERT_NE(direct, CLBlastSuccess) << "the direct call on the real buffers";
+    ASSERT_TRUE(fenced.buffers.untouched()) << "the direct call changed a buffer";
+    expectRefusedThroughJava(fenced.env, fenced.call, fenced.buffers, direct);
 }
 
 #endif
