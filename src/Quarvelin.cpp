@@ -785,7 +785,7 @@ JNIEXPORT jint JNICALL Java_org_zelk_blast_CLBlast_CLBlastiZminNative(JNIEnv* en
 
 // CLBlast's general matrix-vector tests, which its other matrix-vector routines reuse: an m×n
 // matrix (a band of kl + ku + 1 diagonals where kl or ku is not zero; packed where asked), then x of
-// n and y of m elements, the other way round when transposed.
+// n and y of m elements, the other way round when transposed. A packed triangle's kernel forms n(n - 1).
 struct MatrixVectorOperands
 {
     Memory a;
@@ -815,8 +815,10 @@ Checks& matrixVector(Checks& checks, Layout layout, Transpose a_transpose, size_
         const Span one = kl != 0 || ku != 0 ? Span(kl) + ku + 1 : Span(rowMajor ? n : m);
         checks.matrix(operands.a, one, rowMajor ? m : n, operands.a_offset, operands.a_ld, matrixA);
     }
-    return checks.vector(operands.x, transposed ? m : n, operands.x_offset, operands.x_inc, vectorX)
+    checks.vector(operands.x, transposed ? m : n, operands.x_offset, operands.x_inc, vectorX)
         .vector(operands.y, transposed ? n : m, operands.y_offset, operands.y_inc, y);
+    if (packed) checks.kernelInts(PackedTriangle{n});
+    return checks;
 }
 
 struct GeneralMatrixVector
@@ -878,8 +880,7 @@ struct PackedMatrixVector
         size_t y_inc, cl_command_queue*, cl_event*)
     {
         matrixVector(checks, layout, CLBlastTransposeNo, n, n, 0, 0, true,
-                     {ap_buffer, ap_offset, 0, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc})
-            .kernelInts(PackedTriangle{n});
+                     {ap_buffer, ap_offset, 0, x_buffer, x_offset, x_inc, y_buffer, y_offset, y_inc});
     }
 };
 
@@ -1162,8 +1163,7 @@ struct TriangularPackedMatrixVector
         cl_event*)
     {
         triangularMatrixVector(checks, layout, a_transpose, n, 0, true, ap_buffer, ap_offset, 0, x_buffer, x_offset,
-                               x_inc)
-            .kernelInts(PackedTriangle{n});
+                               x_inc);
     }
 };
 
