@@ -140,6 +140,12 @@ Sizes sizesFor(const Routine& routine, const Configuration& configuration, size_
     return Sizes(sizes.begin(), sizes.end());
 }
 
+// The value of a size among the case's sizes, which holds it.
+int64_t sizeNamed(const Sizes& sizes, const std::string& parameter)
+{
+    return std::find_if(sizes.begin(), sizes.end(), [&](const auto& size) { return size.first == parameter; })->second;
+}
+
 // A direct call: CLBlast's status, and the bytes of each buffer it allocated for itself, in order.
 struct DirectRun
 {
@@ -172,10 +178,7 @@ protected:
         return validArgumentsWith(routine, buffers, sizes, GetParam().configuration);
     }
 
-    int64_t size(const std::string& parameter) const
-    {
-        return std::find_if(sizes.begin(), sizes.end(), [&](const auto& size) { return size.first == parameter; })->second;
-    }
+    int64_t size(const std::string& parameter) const { return sizeNamed(sizes, parameter); }
 
     // The buffers that CLBlast allocates for itself in the direct call, in order.
     std::vector<size_t> directAllocations(const BufferSet& buffers) const
@@ -399,11 +402,7 @@ std::vector<IndexedTemporaryCase> indexedTemporaryCases()
 // CLBlast's largest temporary for the call, from its gemm size query or the rank updates' tiles.
 size_t largestTemporary(const Routine& routine, const Configuration& configuration, const Sizes& sizes)
 {
-    const auto size = [&](const char* parameter) {
-        return static_cast<size_t>(std::find_if(sizes.begin(), sizes.end(), [&](const auto& entry) {
-                                       return entry.first == parameter;
-                                   })->second);
-    };
+    const auto size = [&](const char* parameter) { return static_cast<size_t>(sizeNamed(sizes, parameter)); };
     cl_command_queue queue = testDevice().queue;
     size_t bytes = 0;
     if (routineStem(routine.name) == "gemm")
