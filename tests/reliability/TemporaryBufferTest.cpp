@@ -22,6 +22,7 @@
 #include "Routines.h"
 #include "TestJvm.h"
 #include "TestOpenCL.h"
+#include "TestTunings.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -348,14 +349,47 @@ INSTANTIATE_TEST_SUITE_P(KOffAMultipleOf16, TriangularInversesTest,
 // exactly 2^31 elements goes to CLBlast, which refuses the real, small buffers here as the direct call
 // does; the caller's buffers are reported to the library as large as the calls need. Where the device
 // refuses such a temporary, the allocation's status comes first, as the allocation precedes the kernels.
+// The sizes come from the tiles in effect for the device, which CLBlast's tuning sets.
+constexpr size_t kIntElements = size_t{1} << 31;
+constexpr cl_ulong kBeyondEveryTemporary = cl_ulong{1} << 40;
+
+// A case's sizes and the bytes of CLBlast's largest temporary for them: 4 bytes an element.
+struct TemporaryOfSizes
+{
+    Sizes sizes;
+    size_t temporaryBytes;
+};
+
+// A row-major gemm with A transposed and B not, every offset 0, leading dimensions the least and k one k
+// tile: only C takes a temporary (its transpose), of 2^31 elements on tiles that divide m and n. B's offset
+// of 1 gives B one too, of k × n elements.
+TemporaryOfSizes gemmOfAnIntOfC(const GemmTiles& tiles, bool pastAnInt)
+{
+    constexpr int64_t m = 65536, n = 32768;
+    const auto k = static_cast<int64_t>(tiles.k);
+    const size_t elements = kIntElements + (pastAnInt ? static_cast<size_t>(k * n) : 0);
+    return {{{"m", m}, {"n", n}, {"k", k}, {"a_offset", 0}, {"a_ld", m}, {"b_offset", pastAnInt ? 1 : 0}, {"b_ld", n},
+             {"c_offset", 0}, {"c_ld", n}},
+            elements * sizeof(float)};
+}
+
+// A column-major syrk of one row: A padded to n^ × k^, n^ the m tile padded to the n tile (the larger of
+// two powers of two), k^ k padded to the k tile; k fills 2^31 elements, or passes them by one k tile.
+TemporaryOfSizes rankUpdateOfOneRow(const GemmTiles& tiles, bool pastAnInt)
+{
+    const size_t paddedN = ceiled(tiles.m, tiles.n);
+    const auto k = static_cast<int64_t>(kIntElements / paddedN) + (pastAnInt ? 1 : 0);
+    const size_t elements = kIntElements + (pastAnInt ? paddedN * tiles.k : 0);
+    return {{{"n", 1}, {"k", k}, {"a_offset", 0}, {"a_ld", 1}, {"c_offset", 0}, {"c_ld", 1}}, elements * sizeof(float)};
+}
+
 struct IndexedTemporaryCase
 {
     const char* name;
     const char* routine;
     Configuration configuration;
-    Sizes sizes;
-    // The bytes of CLBlast's largest temporary, as the case is built: 4 bytes an element.
-    size_t temporaryBytes;
+    TemporaryOfSizes (*sizesOn)(const GemmTiles& tiles, bool pastAnInt);
+    bool pastAnInt;
     cl_ulong deviceLimit;
     // 0 where the call goes to CLBlast.
     CLBlastStatusCode refusal;
@@ -363,43 +397,30 @@ struct IndexedTemporaryCase
 
 void PrintTo(const IndexedTemporaryCase& indexedCase, std::ostream* out) { *out << indexedCase.name; }
 
-constexpr size_t kIntElements = size_t{1} << 31;
-constexpr cl_ulong kBeyondEveryTemporary = cl_ulong{1} << 40;
-
-// A row-major gemm with A transposed and B not, every offset 0 and leading dimension the least: only C
-// takes a temporary (its transpose), 2^31 elements on tiles that divide 65536 and 32768; B's offset of 1
-// gives B one too, of 2^20 elements.
 const Configuration kRowMajorATransposed{"RowMajorATransposed", CLBlastLayoutRowMajor, CLBlastTransposeYes,
     CLBlastTransposeNo, CLBlastTriangleUpper, CLBlastSideLeft, CLBlastDiagonalNonUnit};
-Sizes gemmOfAnIntOfC(int64_t bOffset)
-{
-    return {{"m", 65536}, {"n", 32768}, {"k", 32}, {"a_offset", 0}, {"a_ld", 65536}, {"b_offset", bOffset},
-            {"b_ld", 32768}, {"c_offset", 0}, {"c_ld", 32768}};
-}
-
-// A column-major syrk of one row: A padded to the m and n tiles (64 here) times k padded to the k tile (32).
 const Configuration kColumnMajor{"ColumnMajor", CLBlastLayoutColMajor, CLBlastTransposeNo, CLBlastTransposeNo,
     CLBlastTriangleUpper, CLBlastSideLeft, CLBlastDiagonalNonUnit};
-Sizes rankUpdateOfOneRow(int64_t k) { return {{"n", 1}, {"k", k}, {"a_offset", 0}, {"a_ld", 1}, {"c_offset", 0}, {"c_ld", 1}}; }
 
 std::vector<IndexedTemporaryCase> indexedTemporaryCases()
 {
-    constexpr size_t intBytes = kIntElements * sizeof(float);
+    constexpr cl_ulong intBytes = kIntElements * sizeof(float);
     return {
-        {"GemmTemporaryOfAnInt", "CLBlastSgemm", kRowMajorATransposed, gemmOfAnIntOfC(0), intBytes,
-         kBeyondEveryTemporary, CLBlastSuccess},
-        {"GemmTemporaryPastAnInt", "CLBlastSgemm", kRowMajorATransposed, gemmOfAnIntOfC(1),
-         intBytes + (size_t{1} << 22), kBeyondEveryTemporary, CLBlastNotImplemented},
-        {"GemmTemporaryPastAnIntThatTheDeviceRefuses", "CLBlastSgemm", kRowMajorATransposed, gemmOfAnIntOfC(1),
-         intBytes + (size_t{1} << 22), intBytes, CLBlastInvalidBufferSize},
-        {"RankUpdateTemporaryOfAnInt", "CLBlastSsyrk", kColumnMajor, rankUpdateOfOneRow(int64_t{1} << 25), intBytes,
-         kBeyondEveryTemporary, CLBlastSuccess},
-        {"RankUpdateTemporaryPastAnInt", "CLBlastSsyrk", kColumnMajor, rankUpdateOfOneRow((int64_t{1} << 25) + 1),
-         intBytes + 64 * 32 * sizeof(float), kBeyondEveryTemporary, CLBlastNotImplemented},
+        {"GemmTemporaryOfAnInt", "CLBlastSgemm", kRowMajorATransposed, gemmOfAnIntOfC, false, kBeyondEveryTemporary,
+         CLBlastSuccess},
+        {"GemmTemporaryPastAnInt", "CLBlastSgemm", kRowMajorATransposed, gemmOfAnIntOfC, true, kBeyondEveryTemporary,
+         CLBlastNotImplemented},
+        {"GemmTemporaryPastAnIntThatTheDeviceRefuses", "CLBlastSgemm", kRowMajorATransposed, gemmOfAnIntOfC, true,
+         intBytes, CLBlastInvalidBufferSize},
+        {"RankUpdateTemporaryOfAnInt", "CLBlastSsyrk", kColumnMajor, rankUpdateOfOneRow, false, kBeyondEveryTemporary,
+         CLBlastSuccess},
+        {"RankUpdateTemporaryPastAnInt", "CLBlastSsyrk", kColumnMajor, rankUpdateOfOneRow, true, kBeyondEveryTemporary,
+         CLBlastNotImplemented},
     };
 }
 
-// CLBlast's largest temporary for the call, from its gemm size query or the rank updates' tiles.
+// CLBlast's largest temporary for the call, from its gemm size query or the rank updates' tiles as the
+// library reads them from that query.
 size_t largestTemporary(const Routine& routine, const Configuration& configuration, const Sizes& sizes)
 {
     const auto size = [&](const char* parameter) { return static_cast<size_t>(sizeNamed(sizes, parameter)); };
@@ -427,9 +448,11 @@ class IndexedTemporaryTest : public testing::TestWithParam<IndexedTemporaryCase>
 TEST_P(IndexedTemporaryTest, TemporaryPastAnIntIsRefusedOnADeviceThatMakesIt)
 {
     const IndexedTemporaryCase& indexedCase = GetParam();
-    const FencedCall fenced(indexedCase.routine, indexedCase.sizes, indexedCase.configuration);
-    ASSERT_EQ(largestTemporary(fenced.routine, indexedCase.configuration, indexedCase.sizes), indexedCase.temporaryBytes)
-        << "the case's temporary on this device's tiles";
+    const GemmTiles tiles = gemmTiles(CLBlastPrecisionSingle);
+    const TemporaryOfSizes built = indexedCase.sizesOn(tiles, indexedCase.pastAnInt);
+    const FencedCall fenced(indexedCase.routine, built.sizes, indexedCase.configuration);
+    ASSERT_EQ(largestTemporary(fenced.routine, indexedCase.configuration, built.sizes), built.temporaryBytes)
+        << "the case's temporary on this device's tiles, m " << tiles.m << ", n " << tiles.n << ", k " << tiles.k;
 
     std::map<cl_mem, size_t> reported;
     for (const std::string& buffer : fenced.buffers.names()) reported[fenced.buffers.handle(buffer)] = size_t{1} << 40;
