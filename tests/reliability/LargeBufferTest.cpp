@@ -1,8 +1,10 @@
 // Sscal on a real buffer of 2^31 floats, the largest the device here allocates. CLBlast's Xscal kernel
-// loops `for (int id = g; id < n; id += G)`, and from n near 2^30 the counter's last step passes 2^31 - 1:
-// it turns negative and the kernel writes before x, ending the process. Through Java, n = 2^31 - 1 and the
-// first n past the guard's edge are refused, x unchanged; the guard's largest n runs, every element
-// right and those past n untouched.
+// loops `for (int id = g; id < n; id += G)` over G work-items, and where the counter's last step passes
+// 2^31 - 1 it turns negative and the kernel writes before x, ending the process. The test runs under the
+// tuning where the counter climbs highest for an n, work-groups of the device's largest with one element
+// per work-item, set before the first call: through Java, n = 2^31 - 1 and the first n past the guard's
+// edge are refused, x unchanged; the guard's largest n runs, every element right and those past n
+// untouched.
 //
 // It needs a device that allocates 8 GiB in one buffer and a machine with 12 GiB available, and it runs
 // alone; elsewhere it says why it did not run.
@@ -13,6 +15,7 @@
 #include "Routines.h"
 #include "TestJvm.h"
 #include "TestOpenCL.h"
+#include "TestTunings.h"
 
 #include <cstdint>
 #include <fstream>
@@ -109,6 +112,8 @@ TEST(LargeBufferTest, SscalOnTwoToThe31FloatsAtTheLoopCountersEdge)
     // The guard's edge: the loop counter ends at 2n + WGS - 2, WGS at most the device's largest work-group.
     const auto workGroup = deviceInfo<size_t>(CL_DEVICE_MAX_WORK_GROUP_SIZE);
     const size_t largestN = (kElements + 1 - workGroup) / 2;
+    overrideTuning({"Xaxpy", {{"VW", 1}, {"WGS", workGroup}, {"WPT", 1}}});
+    ASSERT_EQ(tuningParameter("Xaxpy", CLBlastPrecisionSingle, "WGS"), workGroup);
 
     const DeviceBufferOfAnInt x;
     ASSERT_NE(x.handle(), nullptr);
