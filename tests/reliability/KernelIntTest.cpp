@@ -58,6 +58,8 @@ struct KernelIntCase
     Expected expected;
     // The device's largest work-group as reported to the library; 0 for the device's own.
     size_t workGroup = 0;
+    // The call's enumerations: row-major, no transpose, unless a case names others.
+    Configuration configuration = configurations().front();
 };
 
 void PrintTo(const KernelIntCase& intCase, std::ostream* out) { *out << intCase.name; }
@@ -79,6 +81,7 @@ Sizes unitXY(int64_t n)
 constexpr int64_t vectorLoopEdge(int64_t workGroup) { return (kIntLimit + 1 - workGroup) / 2; }
 constexpr int64_t kVectorLoopEdge4096 = vectorLoopEdge(4096);
 constexpr int64_t kVectorLoopEdge255 = vectorLoopEdge(255);
+constexpr int64_t kVectorLoopEdge8192 = vectorLoopEdge(8192);
 // The largest n whose reduction counters fit an int, n - 1 + 2 WGS^2 <= 2^31 - 1.
 constexpr int64_t reductionEdge(int64_t workGroup) { return kIntLimit - 2 * workGroup * workGroup; }
 constexpr int64_t kReductionEdge4096 = reductionEdge(4096);
@@ -96,8 +99,17 @@ Sizes rowMajorBand(int64_t ku)
 {
     return {{"m", 1}, {"ku", ku}, {"kl", 0}, {"a_ld", ku + 1}, {"a_offset", 0}};
 }
+// gbmv's column-major band of one stored column (n = 1), whose band below the diagonal is kl itself: the
+// layout decides which of kl and ku the kernel takes.
+const Configuration kColumnMajor{"ColumnMajor", CLBlastLayoutColMajor, CLBlastTransposeNo, CLBlastTransposeNo,
+    CLBlastTriangleUpper, CLBlastSideLeft, CLBlastDiagonalNonUnit};
+Sizes columnMajorBand(int64_t kl)
+{
+    return {{"n", 1}, {"kl", kl}, {"ku", 0}, {"a_ld", kl + 1}, {"a_offset", 0}};
+}
 
-// Over the valid arguments of RoutineArgumentTable.h: row-major, no transpose, n = 7, x_inc = 4.
+// Over the valid arguments of RoutineArgumentTable.h: row-major, no transpose unless a case says
+// otherwise, n = 7, x_inc = 4.
 // Sgemm's A spans a_ld * (m - 1) + k = 85 elements after its offset, Sspmv's packed A 28.
 std::vector<KernelIntCase> kernelIntCases()
 {
@@ -174,6 +186,12 @@ std::vector<KernelIntCase> kernelIntCases()
          kRefused, 4096},
         {"CcopyLoopEndsOnTheLastInt", "CLBlastCcopy", unitXY(kVectorLoopEdge4096), {"x_buffer", "y_buffer"},
          kToCLBlast, 4096},
+        {"CcopyLoopPastAnInt", "CLBlastCcopy", unitXY(kVectorLoopEdge4096 + 1), {"x_buffer", "y_buffer"},
+         kRefused, 4096},
+        // A work-group between the CPUs' 8192 and what the library assumes without asking the device: the
+        // edge of 8192 work-items passes an int with 12288.
+        {"SaxpyLoopPastAnIntOfAWorkGroupAbove8192", "CLBlastSaxpy", unitXY(kVectorLoopEdge8192),
+         {"x_buffer", "y_buffer"}, kRefused, 12288},
         // The reductions' first kernel runs 2 WGS^2 work-items at most, whatever n: id ends at n - 1 + 2 WGS^2.
         {"SdotLoopEndsOnTheLastInt", "CLBlastSdot", unitXY(kReductionEdge4096), {"x_buffer", "y_buffer"},
          kToCLBlast, 4096},
@@ -200,6 +218,10 @@ std::vector<KernelIntCase> kernelIntCases()
         // diagonal, one column here.
         {"SgbmvBandEdgeFillsAnInt", "CLBlastSgbmv", rowMajorBand(kIntLimit - 2), {"a_buffer"}, kToCLBlast},
         {"SgbmvBandEdgePastAnInt", "CLBlastSgbmv", rowMajorBand(kIntLimit - 1), {"a_buffer"}, kRefused},
+        {"SgbmvColumnMajorBandEdgeFillsAnInt", "CLBlastSgbmv", columnMajorBand(kIntLimit - 2), {"a_buffer"},
+         kToCLBlast, 0, kColumnMajor},
+        {"SgbmvColumnMajorBandEdgePastAnInt", "CLBlastSgbmv", columnMajorBand(kIntLimit - 1), {"a_buffer"},
+         kRefused, 0, kColumnMajor},
         {"SsbmvBandEdgeFillsAnInt", "CLBlastSsbmv", oneColumnBand(kIntLimit - 2), {"a_buffer"}, kToCLBlast},
         {"SsbmvBandEdgePastAnInt", "CLBlastSsbmv", oneColumnBand(kIntLimit - 1), {"a_buffer"}, kRefused},
         {"ChbmvBandEdgePastAnInt", "CLBlastChbmv", oneColumnBand(kIntLimit - 1), {"a_buffer"}, kRefused},
@@ -220,7 +242,7 @@ class KernelIntTest : public testing::TestWithParam<KernelIntCase>
 TEST_P(KernelIntTest, IntPastTheEdgeIsRefusedAndTheLastOneGoesToCLBlast)
 {
     const KernelIntCase& intCase = GetParam();
-    const FencedCall fenced(intCase.routine, intCase.sizes);
+    const FencedCall fenced(intCase.routine, intCase.sizes, intCase.configuration);
     const BufferSet& buffers = fenced.buffers;
     const RoutineCall& call = fenced.call;
 
