@@ -8,7 +8,9 @@
 #include "Level3Temporaries.h"
 #include "SizeChecks.h"
 #include "TestOpenCL.h"
+#include "TestTunings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -44,15 +46,24 @@ TEST_P(SpanFinderTest, FindsWhereCLBlastsArithmeticWrapsOrAnIndexPassesAnInt)
 const Memory kAnyBuffer(nullptr);
 constexpr size_t kIntLimit = size_t{1} << 31;
 
-// Column-major gemms without transposes. A 2^20 cube pads to terabytes on any tiles; a 1×1×2^22 one takes
-// CLBlast's direct road, which allocates nothing, on any device that tunes it above 161, yet its bound
-// passes 32 GB.
+// Column-major gemms without transposes. A 2^20 cube pads to terabytes on any tiles.
 GemmTemporary<float> gemmOf(size_t m, size_t n, size_t k, size_t offsets = 1)
 {
     return {CLBlastLayoutColMajor, CLBlastTransposeNo, CLBlastTransposeNo, m, n, k, offsets, m, offsets, k, offsets, m};
 }
 const GemmTemporary<float> kBeyondEveryDevice = gemmOf(size_t{1} << 20, size_t{1} << 20, size_t{1} << 20);
-const GemmTemporary<float> kDirectRoad = gemmOf(1, 1, size_t{1} << 22);
+
+// CLBlast takes its indirect road from m·n·k of the cube of its tuned threshold on; below it, the direct
+// road allocates nothing. Read when a test runs: the tuning is set after the cases are registered.
+size_t indirectThresholdCubed()
+{
+    const size_t threshold = tuningParameter("GemmRoutine", CLBlastPrecisionSingle, "XGEMM_MIN_INDIRECT_SIZE");
+    return threshold * threshold * threshold;
+}
+
+// A 1×1×k gemm just below the threshold, k within an int: its bound still passes 2^31 elements wherever
+// the threshold passes 101, so the checks ask CLBlast, which answers no temporary.
+GemmTemporary<float> directRoadGemm() { return gemmOf(1, 1, std::min(indirectThresholdCubed(), kIntLimit) - 1); }
 
 // Kernel ints whose largest value grows with the work-groups.
 struct ThroughWorkGroups
@@ -62,11 +73,13 @@ struct ThroughWorkGroups
     Span largest(size_t workGroup) const { return Span(fixed) + workGroup; }
 };
 
-// A left-side solve: its gemms on 16-row blocks run across all n columns.
+// A left-side solve: its gemms on 16-row blocks run across all n columns. Across 2^36 columns even the
+// smallest tiles give each such gemm terabytes of temporaries.
 TriangularSolveGemms<float> solveOf(size_t n)
 {
     return {CLBlastLayoutColMajor, CLBlastSideLeft, CLBlastTriangleUpper, CLBlastTransposeNo, 40, n, 0, 40, 0, 40};
 }
+const TriangularSolveGemms<float> kSolveBeyondEveryDevice = solveOf(size_t{1} << 36);
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, SpanFinderTest,
@@ -94,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{"DimensionThatFillsAnInt", [](SpanFinder& c) { c.dimensions({7, kIntLimit - 1}); }, false},
         SpanCase{"DimensionPastAnInt", [](SpanFinder& c) { c.dimensions({7, kIntLimit}); }, true},
         SpanCase{"GemmTemporaryBeyondTheDevice", [](SpanFinder& c) { c.temporaries(kBeyondEveryDevice); }, true},
-        SpanCase{"GemmOnTheDirectRoad", [](SpanFinder& c) { c.temporaries(kDirectRoad); }, false},
-        SpanCase{"GemmOfCLBlastsLargestTiles", [](SpanFinder& c) { c.temporaries(gemmOf(128, 128, 128, 0)); }, false},
-        SpanCase{"SolveWhoseBlockGemmsPassTheDevice", [](SpanFinder& c) { c.temporaries(solveOf(size_t{1} << 30)); }, true},
+        SpanCase{"GemmOnTheDirectRoad", [](SpanFinder& c) { c.temporaries(directRoadGemm()); }, false},
+        SpanCase{"GemmWhoseBoundFitsEveryDevice", [](SpanFinder& c) { c.temporaries(gemmOf(128, 128, 128, 0)); }, false},
+        SpanCase{"SolveWhoseBlockGemmsPassTheDevice", [](SpanFinder& c) { c.temporaries(kSolveBeyondEveryDevice); }, true},
         SpanCase{"SolveWhoseGemmsFit", [](SpanFinder& c) { c.temporaries(solveOf(64)); }, false},
         SpanCase{"RankUpdateBeyondTheDevice",
                  [](SpanFinder& c) { c.temporaries(RankUpdateTemporary<float>{1, size_t{1} << 40}); }, true},
@@ -254,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](MeasuredSizes& c) { c.vector(bytes(16), 3, kLast, 1, vectorX).temporaries(kBeyondEveryDevice); },
                      CLBlastInvalidBufferSize},
         MeasuredCase{"DirectRoadLeavesAnAccessOutsideRefused", 4,
-                     [](MeasuredSizes& c) { c.vector(bytes(16), 3, kLast, 1, vectorX).temporaries(kDirectRoad); },
+                     [](MeasuredSizes& c) { c.vector(bytes(16), 3, kLast, 1, vectorX).temporaries(directRoadGemm()); },
                      CLBlastInsufficientMemoryX},
         MeasuredCase{"WorkBeforeATemporaryLeavesAnAccessOutsideRefused", 4,
                      [](MeasuredSizes& c) {
@@ -265,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](MeasuredSizes& c) { c.temporaries(RankUpdateTemporary<cl_double2>{size_t{1} << 20, 1}); },
                      CLBlastInvalidBufferSize},
         MeasuredCase{"SolveWhoseBlockGemmsPassTheDevice", 4,
-                     [](MeasuredSizes& c) { c.temporaries(solveOf(size_t{1} << 30)); }, CLBlastInvalidBufferSize},
+                     [](MeasuredSizes& c) { c.temporaries(kSolveBeyondEveryDevice); }, CLBlastInvalidBufferSize},
         MeasuredCase{"AllocationBeyondTheDevice", 4,
                      [](MeasuredSizes& c) { c.allocation(Span(size_t{1} << 20) * (size_t{1} << 20)); },
                      CLBlastInvalidBufferSize},
@@ -371,6 +384,21 @@ TEST(MeasuredSizesWorkGroupTest, TheDevicesLargestWorkGroupDecidesPastTheAssumed
         checks.kernelInts(ThroughWorkGroups{fixed});
         EXPECT_EQ(checks.verdict(), verdict) << fixed;
     }
+}
+
+// The direct-road cases hold only where the checks ask CLBlast and CLBlast answers no temporary: their
+// bound passes what the checks let through unasked, and CLBlast's road turns at the threshold read.
+TEST(GemmRoadTest, TheDirectRoadCaseIsAskedAndAllocatesNothing)
+{
+    cl_command_queue queue = testDevice().queue;
+    const GemmTemporary<float> direct = directRoadGemm();
+    const Span bound = direct.boundBytes();
+    EXPECT_TRUE(bound.overflows() || bound.wrapped() / sizeof(float) > kIntLimit) << "k " << direct.k;
+    size_t bytes = SIZE_MAX;
+    ASSERT_TRUE(direct.bytes(&queue, bytes));
+    EXPECT_EQ(bytes, 0u) << "k " << direct.k;
+    ASSERT_TRUE(gemmOf(1, 1, indirectThresholdCubed()).bytes(&queue, bytes));
+    EXPECT_GT(bytes, 0u) << "at the threshold cubed";
 }
 
 // The device's answer decides past what every device allocates; without a device, nothing is refused,
