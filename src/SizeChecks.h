@@ -167,8 +167,8 @@ struct GemmTemporary
 {
     static constexpr size_t elementBytes = sizeof(Element);
 
-    // Far above the tiles that CLBlast pads to (32 at most on the devices here): a device tuned to tiles
-    // larger still would make the bound short.
+    // Far above the tiles that CLBlast's gemm tuner tries, which its database holds: a device tuned to
+    // tiles larger still would make the bound short.
     static constexpr size_t largestTile = 1024;
 
     Passed<CLBlastLayout> layout;
