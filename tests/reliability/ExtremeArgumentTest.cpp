@@ -16,6 +16,7 @@
 #include "Routines.h"
 #include "TestJvm.h"
 #include "TestOpenCL.h"
+#include "TestTunings.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -214,11 +215,13 @@ private:
     std::FILE* file_;
 };
 
-// Runs the batch's cases from `first` on. After a case whose kernels may have run outside the
-// buffers, memory may be corrupt: the process ends at once, without running destructors.
+// Runs the batch's cases from `first` on, in the tuning that the whole run was started with. After a
+// case whose kernels may have run outside the buffers, memory may be corrupt: the process ends at
+// once, without running destructors.
 template <typename CallOne>
 int runCases(const Batch& batch, CaseSelection selection, size_t first, const char* reportPath, CallOne callOne)
 {
+    applyChosenTuning();
     Report report(reportPath);
     const std::vector<BatchCase> cases = batchCases(batch, selection);
     for (size_t index = first; index < cases.size(); ++index)
@@ -456,5 +459,10 @@ int main(int argc, char** argv)
                                                      : runJavaCases(batch, selection, first, argv[6]);
     }
     testing::InitGoogleTest(&argc, argv);
+    // The children apply the tuning before their first call; here it is named, or an unknown name stops
+    // the run before any child starts.
+    testDevice();
+    const std::string tuning = applyChosenTuning();
+    if (tuning != "database") std::fprintf(stderr, "CLBlast's tuning for the test device: %s\n", tuning.c_str());
     return RUN_ALL_TESTS();
 }

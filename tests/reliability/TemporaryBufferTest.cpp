@@ -232,8 +232,9 @@ INSTANTIATE_TEST_SUITE_P(Level3, TemporaryTest,
 
 // trsm's gemms, one by one: after its copy of B and its inverses of A's diagonal blocks, CLBlast
 // allocates what the size query gives for each gemm that the library walks through, in that order.
-// The gemms' tiles pad blocks of 16 rows and their remainders alike; here the gemms of full blocks take
-// the indirect road and those of the last 8 rows of the 40 do not, so that the order shows too.
+// Tiles of 16 or more pad blocks of 16 rows and their remainders alike, so the roads tell them apart:
+// here the gemms of full blocks take the indirect road and those of the last 8 rows of the 40 do not,
+// so that the order shows too, whatever the tiles.
 class TriangularSolveTest : public TemporaryTest
 {
 protected:
@@ -593,7 +594,7 @@ std::vector<EndsProcessCase> endsProcessCases()
         {"StrsmInverses", "CLBlastStrsm",
          {{"m", kSolve}, {"n", 1}, {"a_ld", kSolve}, {"a_offset", wrappingOffset(kSolve, kSolve, kSolve)},
           {"b_ld", 1}, {"b_offset", wrappingOffset(1, kSolve, 1)}}},
-        // A padded to n^ × k^: 2^35 elements.
+        // A padded to n^ × k^: the 2^30 elements of k times n^, a whole tile.
         {"SsyrkPaddedA", "CLBlastSsyrk",
          {{"n", 1}, {"k", kSolve * 4}, {"a_ld", kSolve * 4}, {"a_offset", wrappingOffset(kSolve * 4, 1, kSolve * 4)}}},
     };
