@@ -101,8 +101,6 @@ Sizes rowMajorBand(int64_t ku)
 }
 // gbmv's column-major band of one stored column (n = 1), whose band below the diagonal is kl itself: the
 // layout decides which of kl and ku the kernel takes.
-const Configuration kColumnMajor{"ColumnMajor", CLBlastLayoutColMajor, CLBlastTransposeNo, CLBlastTransposeNo,
-    CLBlastTriangleUpper, CLBlastSideLeft, CLBlastDiagonalNonUnit};
 Sizes columnMajorBand(int64_t kl)
 {
     return {{"n", 1}, {"kl", kl}, {"ku", 0}, {"a_ld", kl + 1}, {"a_offset", 0}};

@@ -400,8 +400,6 @@ void PrintTo(const IndexedTemporaryCase& indexedCase, std::ostream* out) { *out 
 
 const Configuration kRowMajorATransposed{"RowMajorATransposed", CLBlastLayoutRowMajor, CLBlastTransposeYes,
     CLBlastTransposeNo, CLBlastTriangleUpper, CLBlastSideLeft, CLBlastDiagonalNonUnit};
-const Configuration kColumnMajor{"ColumnMajor", CLBlastLayoutColMajor, CLBlastTransposeNo, CLBlastTransposeNo,
-    CLBlastTriangleUpper, CLBlastSideLeft, CLBlastDiagonalNonUnit};
 
 std::vector<IndexedTemporaryCase> indexedTemporaryCases()
 {

@@ -45,6 +45,10 @@ inline const std::vector<Configuration>& configurations()
     return all;
 }
 
+// Column-major with nothing transposed, for cases whose sizes are written for that layout.
+inline const Configuration kColumnMajor{"ColumnMajor", CLBlastLayoutColMajor, CLBlastTransposeNo, CLBlastTransposeNo,
+    CLBlastTriangleUpper, CLBlastSideLeft, CLBlastDiagonalNonUnit};
+
 enum class ElementType
 {
     Float,
