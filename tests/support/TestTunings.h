@@ -4,8 +4,8 @@
 // CLBlast's tuning for the test device. CLBlast takes it from its database by the device's name, which
 // for pocl carries the CPU, so another machine gets other tiles, work-groups and roads: the tests read
 // what is in effect instead of assuming one machine's. QUARVELIN_TEST_TUNING chooses a tuning set for the
-// device before the first call: "larger" (tiles, work-groups and gemm's indirect threshold above what
-// the database gives the CPUs seen here), "smaller" (below them), or, unset, the database's own.
+// device before the first call: "larger" or "smaller" (tiles, work-groups and gemm's indirect threshold
+// above or below what the database gives pocl on an AMD EPYC), or, unset, the database's own.
 
 #include <clblast_c.h>
 
