@@ -461,8 +461,6 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     // The children apply the tuning before their first call; here it is named, or an unknown name stops
     // the run before any child starts.
-    testDevice();
-    const std::string tuning = applyChosenTuning();
-    if (tuning != "database") std::fprintf(stderr, "CLBlast's tuning for the test device: %s\n", tuning.c_str());
+    startInChosenTuning();
     return RUN_ALL_TESTS();
 }

@@ -4,9 +4,6 @@
 #include "TestOpenCL.h"
 #include "TestTunings.h"
 
-#include <cstdio>
-#include <string>
-
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -15,7 +12,6 @@ int main(int argc, char** argv)
     testEnv();
     testDevice();
     // Before the first call, which takes CLBlast's tuning for good.
-    const std::string tuning = applyChosenTuning();
-    if (tuning != "database") std::fprintf(stderr, "CLBlast's tuning for the test device: %s\n", tuning.c_str());
+    startInChosenTuning();
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 
 #include <clblast.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <unordered_map>
@@ -81,6 +82,12 @@ std::string applyChosenTuning()
         return tuning.name;
     }
     throw std::invalid_argument(std::string("QUARVELIN_TEST_TUNING names no tuning: ") + chosen);
+}
+
+void startInChosenTuning()
+{
+    const std::string tuning = applyChosenTuning();
+    if (tuning != "database") std::fprintf(stderr, "CLBlast's tuning for the test device: %s\n", tuning.c_str());
 }
 
 size_t tuningParameter(const char* kernel, CLBlastPrecision precision, const char* parameter)

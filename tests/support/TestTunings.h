@@ -28,6 +28,9 @@ void overrideTuning(const KernelTuning& tuning);
 // unknown name throws.
 std::string applyChosenTuning();
 
+// The same for a test program's start, which names a chosen tuning on standard error.
+void startInChosenTuning();
+
 // The value of one of the kernel's tuning parameters in effect for the test device.
 size_t tuningParameter(const char* kernel, CLBlastPrecision precision, const char* parameter);
 
